@@ -1,0 +1,139 @@
+#pragma once
+// Components: the behaviour attached to scene objects.
+//
+// Lifecycle, as the engine calls it (every call runs under the callback guard: an exception
+// ends that one call, is logged in one line, and the engine goes on):
+//
+//   on_create   once, when the component is attached to an object that is active in the
+//               hierarchy, when its scene is loaded, or when an instantiated copy is active.
+//               On an inactive object it waits until the object first becomes active in the
+//               hierarchy. During a scene load every creation step of the scene runs before
+//               any start step.
+//   on_start    once, before the component's first frame step, and only while the component
+//               is enabled and its object active in the hierarchy. Pending starts run first in
+//               a frame, sorted by start_order() and then by creation; components created by a
+//               start step start in the same pass.
+//   on_fixed_step  at every fixed physics step (50 per second of game time) while active.
+//   on_contact_begin / on_contact_stay   after a fixed step, for trigger contacts (see
+//               platform/physics/physics_world.h).
+//   on_frame    every frame while active in the hierarchy (and enabled).
+//   on_draw_overlay   every repaint, for the immediate-mode overlay.
+//
+// One frame: pending starts; due fixed steps, each followed by contacts; input; frame steps;
+// due delayed and repeating calls and routines; draw; end of frame (removals, scene load).
+//
+// Overrides must not delete objects or components directly; they call destroy(), which takes
+// effect at the end of the frame.
+//
+// Component classes derive from ComponentOf<Derived> and name themselves:
+//
+//     class Patrol : public fb::ComponentOf<Patrol> {
+//     public:
+//         static constexpr std::string_view kTypeName = "Patrol";
+//         ...
+//     };
+//
+// Instantiating a template copies each component with its copy constructor; handles inside
+// the copy that pointed into the template point to the copy's own objects.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/entity.h"
+#include "platform/core/handle.h"
+#include "platform/core/operations.h"
+#include "platform/core/routine.h"
+
+namespace fb {
+
+class Engine;
+class SceneObject;
+class Collider;
+class Clock;
+
+class Component : public Entity {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    virtual std::string_view type_name() const = 0;
+    virtual std::unique_ptr<Component> clone() const = 0;
+    virtual const OperationTable& operations() const = 0;
+    // Lower starts first among the components waiting to start in the same frame.
+    virtual int start_order() const { return 0; }
+
+    // The object this component is attached to (throws when it is gone).
+    SceneObject& object() const;
+    Handle<SceneObject> object_handle() const;
+    Engine& engine() const;
+    const Clock& clock() const;
+    // Frame time of the current step: 0.02 inside a fixed step, scaled time otherwise.
+    float frame_time() const;
+
+    bool enabled() const { return m_enabled; }
+    void set_enabled(bool enabled) { m_enabled = enabled; }
+    // Enabled and its object active in the hierarchy.
+    bool is_active_and_enabled() const;
+    bool is_created() const { return m_created; }
+    bool is_started() const { return m_started; }
+    bool is_destroy_pending() const { return m_destroy_pending; }
+
+    // Delayed and repeating calls of this component's named operations (game time).
+    void invoke(std::string_view operation, float delay_s);
+    void invoke_repeating(std::string_view operation, float first_delay_s, float period_s);
+    // Cancels pending calls of one operation, or all of this component's calls.
+    void cancel_invoke(std::string_view operation);
+    void cancel_invokes();
+    bool is_invoking(std::string_view operation) const;
+
+    // Runs a timed routine of this component (see routine.h).
+    void start_routine(Routine routine);
+
+    // Calls one of this component's named operations now.
+    void call(std::string_view operation, const OpArg& arg = {});
+
+    // Marks this component for removal at the end of the frame.
+    void destroy();
+
+protected:
+    virtual void on_create() {}
+    virtual void on_start() {}
+    virtual void on_frame() {}
+    virtual void on_fixed_step() {}
+    virtual void on_contact_begin(Collider& /*other*/) {}
+    virtual void on_contact_stay(Collider& /*other*/) {}
+    virtual void on_draw_overlay() {}
+    // Called when the component is attached to its object (before on_create), for engine
+    // components that keep per-object bookkeeping. Game components rarely need it.
+    virtual void on_attached() {}
+    virtual void on_detached() {}
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    friend class PhysicsWorld;
+
+    SceneObject* m_object = nullptr;
+    bool m_enabled = true;
+    bool m_created = false;
+    bool m_started = false;
+    bool m_destroy_pending = false;
+    std::uint64_t m_sequence = 0;  // creation order, for a repeatable order of calls
+};
+
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    std::string_view type_name() const override { return Derived::kTypeName; }
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    const OperationTable& operations() const override { return operation_table_of<Derived>(); }
+
+    Handle<Derived> handle() { return Handle<Derived>(static_cast<Derived*>(this)); }
+};
+
+}  // namespace fb

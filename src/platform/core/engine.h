@@ -1,0 +1,188 @@
+#pragma once
+// The engine: owns the scene objects, the clock, the scheduler, the scenes and the frame.
+//
+// One frame (run_frame):
+//   1. pending start steps;
+//   2. fixed steps that have fallen due, each followed by the trigger contacts;
+//   3. input: queued pointer and key events go to the systems (the UI) and their handlers;
+//   4. frame steps;
+//   5. delayed and repeating calls and routines that have fallen due;
+//   6. draw (world, UI, immediate-mode overlay) through the systems;
+//   7. end of frame: destructions take effect, then a requested scene load.
+//
+// Exactly one Engine exists at a time; Engine::current() reaches it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/scheduler.h"
+
+namespace fb {
+
+class PhysicsWorld;
+class Store;
+
+// Engine services that hook into fixed points of the frame (physics, UI, rendering...).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void component_added(Component&) {}
+    virtual void component_removed(Component&) {}
+    virtual void after_fixed_step() {}
+    virtual void dispatch_input() {}
+    virtual void draw() {}
+    // After the components' overlay draw steps: the frame is complete.
+    virtual void present() {}
+    // Before the objects of the old scene are removed at a scene load.
+    virtual void scene_unloading() {}
+    virtual void scene_loaded() {}
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool has_current();
+
+    // --- objects
+    Handle<SceneObject> create_object(std::string name, SceneObject* parent = nullptr);
+    Handle<SceneObject> create_object(std::string name, const Handle<SceneObject>& parent) {
+        return create_object(std::move(name), parent.get());
+    }
+    // A template: an object hierarchy outside the scene, for instantiate().
+    Handle<SceneObject> create_template(std::string name);
+    // Copies the whole hierarchy of `original` with its components and their field values
+    // under `parent` (nullptr: the scene root). The copy keeps the original's local transform
+    // and name. Handles inside the copy that pointed into the original point into the copy.
+    Handle<SceneObject> instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    Handle<SceneObject> instantiate(const Handle<SceneObject>& original,
+                                    const Handle<SceneObject>& parent = {}) {
+        return instantiate(original.checked(), parent.get());
+    }
+    // Marks for removal at the end of the frame.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    // The root objects of the scene, in creation order (templates excluded).
+    std::vector<SceneObject*> scene_roots() const;
+    std::size_t object_count() const { return m_objects.size(); }
+    // Finds the first live component of type T among active scene objects.
+    template <class T>
+    Handle<T> find_component() const {
+        for (Component* c : m_components)
+            if (auto* t = dynamic_cast<T*>(c); t && !t->m_destroy_pending && t->is_active_and_enabled())
+                return t;
+        return {};
+    }
+    // Every live component in creation order (for tools, dumps and tests).
+    const std::vector<Component*>& all_components() const { return m_components; }
+    Component* find_component_by_type_name(std::string_view type_name) const;
+    void mark_survives_scene_load(SceneObject& object);
+
+    // --- time and frames
+    Clock& clock() { return m_clock; }
+    const Clock& clock() const { return m_clock; }
+    Scheduler& scheduler() { return m_scheduler; }
+    // Runs one whole frame of the given real length (seconds).
+    void run_frame(double real_seconds);
+    // Headless runs use a fixed real frame time (default 1/60 s) so they repeat exactly.
+    void set_headless_frame_time(double seconds) { m_headless_frame_time = seconds; }
+    double headless_frame_time() const { return m_headless_frame_time; }
+    void run_frames(int count);
+
+    // --- scenes
+    void register_scene(std::string name, SceneBuilder builder);
+    int scene_index(std::string_view name) const;  // -1 when not registered
+    // Takes effect at the end of the current frame (or at once when no frame is running and
+    // no scene is loaded yet).
+    void load_scene(std::string_view name);
+    void load_scene(int index);
+    // Loads a scene right now, outside a frame (start-up, tests).
+    void load_scene_now(std::string_view name);
+    int active_scene_index() const { return m_active_scene; }
+    std::string active_scene_name() const;
+    bool scene_load_pending() const { return m_pending_scene.has_value(); }
+    std::size_t scene_load_count() const { return m_scene_loads; }
+
+    // --- services
+    void add_system(EngineSystem* system);
+    void remove_system(EngineSystem* system);
+    PhysicsWorld& physics() { return *m_physics; }
+    // The persistent store; throws NullReferenceError when none has been set.
+    Store& store();
+    void set_store(Store* store) { m_store = store; }
+    bool has_store() const { return m_store != nullptr; }
+    // Asks the application to end (the window loop or runner checks it).
+    void request_quit() { m_quit_requested = true; }
+    bool quit_requested() const { return m_quit_requested; }
+
+    // The frame phase that is running, for diagnostics and assertions.
+    enum class Phase { Idle, Start, Fixed, Input, Frame, Calls, Draw, EndOfFrame, SceneBuild };
+    Phase phase() const { return m_phase; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    SceneObject& new_object(std::string name, SceneObject* parent, bool is_template);
+    void register_component(Component& c);
+    void component_attached(Component& c);
+    void run_creation(Component& c);
+    void run_pending_creations(SceneObject& root);
+    void object_became_active(SceneObject& object);
+    void run_pending_starts();
+    void run_fixed_steps();
+    void run_frame_steps();
+    void end_of_frame();
+    void remove_object_tree(SceneObject& object);
+    void remove_component(Component& c);
+    void apply_scene_load(int index);
+    void compact_components();
+    SceneObject* copy_tree(const SceneObject& original, SceneObject* parent,
+                           SlotTable::Remap& remap, std::vector<std::pair<const Component*, SlotTable::Id>>& comps,
+                           std::vector<SceneObject*>& made);
+
+    Clock m_clock;
+    Scheduler m_scheduler;
+    std::unique_ptr<PhysicsWorld> m_physics;
+    Store* m_store = nullptr;
+    std::vector<EngineSystem*> m_systems;
+
+    std::vector<std::unique_ptr<SceneObject>> m_objects;  // scene objects and templates
+    std::vector<Component*> m_components;                 // live components, creation order
+    std::vector<Component*> m_pending_create_on_load;     // during a scene build
+    std::vector<Component*> m_start_queue;                // created, not yet started
+    bool m_components_dirty = false;
+    std::vector<Handle<SceneObject>> m_destroy_queue;
+    std::vector<Handle<Component>> m_component_destroy_queue;
+
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::vector<SceneEntry> m_scenes;
+    int m_active_scene = -1;
+    std::optional<int> m_pending_scene;
+    std::size_t m_scene_loads = 0;
+
+    std::uint64_t m_next_sequence = 1;
+    double m_headless_frame_time = 1.0 / 60.0;
+    bool m_quit_requested = false;
+    bool m_building_scene = false;
+    Phase m_phase = Phase::Idle;
+};
+
+}  // namespace fb

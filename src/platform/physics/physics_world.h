@@ -1,0 +1,78 @@
+#pragma once
+// Trigger contacts, evaluated after every fixed step.
+//
+// Overlapping pairs are found among the enabled colliders of objects active in the scene
+// hierarchy. A pair counts when at least one collider is a trigger and at least one side
+// belongs to a rigid body; two colliders of the same body never pair. A counting pair that
+// overlaps now and did not at the previous evaluation begins; every counting pair that
+// overlaps now, beginning ones included, stays.
+//
+// For each pair the engine tells the components of each collider's own object and then, when
+// the collider belongs to a body on another object, the components of that object; each gets
+// the other collider. Pairs are told in a fixed order (by the colliders' creation order), the
+// lower collider's side first; all begins of a step come before its stays. A side whose
+// object a callback has meanwhile deactivated, or whose collider it has disabled, is no
+// longer told.
+//
+// Broadphase: a uniform grid rebuilt each step, queried only by colliders that belong to a
+// body, since pairs where neither side has one never count (bench/broadphase_bench.cpp
+// compares it with Box2D's dynamic tree).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/spatial_grid.h"
+
+namespace fb {
+
+class PhysicsWorld : public EngineSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+
+    void component_added(Component& c) override;
+    void component_removed(Component& c) override;
+    void after_fixed_step() override { evaluate(); }
+    void scene_unloading() override { m_previous.clear(); }
+
+    // Finds the overlapping pairs now and delivers the callbacks.
+    void evaluate();
+
+    struct PairKey {
+        std::uint64_t a = 0;  // creation sequence of the lower collider
+        std::uint64_t b = 0;
+        friend bool operator==(const PairKey&, const PairKey&) = default;
+        friend auto operator<=>(const PairKey&, const PairKey&) = default;
+    };
+    // The counting pairs found by the last evaluation (sorted).
+    const std::vector<PairKey>& current_pairs() const { return m_previous; }
+    std::size_t collider_count() const { return m_colliders.size(); }
+
+private:
+    struct Proxy {
+        Collider* collider;
+        RigidBody2D* body;
+        Pose2 pose;
+        Aabb box;
+        std::uint64_t sequence;
+    };
+    struct Contact {
+        Handle<Collider> first;  // the lower collider
+        Handle<Collider> second;
+        PairKey key;
+        bool begins;
+    };
+
+    void tell(Collider& self, Collider& other, bool begin);
+
+    Engine& m_engine;
+    std::vector<Collider*> m_colliders;
+    std::vector<Proxy> m_proxies;
+    std::vector<Contact> m_contacts;
+    std::vector<PairKey> m_previous;
+    std::vector<PairKey> m_now;
+    SpatialGrid m_grid;
+};
+
+}  // namespace fb

@@ -1,0 +1,473 @@
+#include "platform/store/store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace fb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long one statement waits for another process's lock before giving up, and how often a
+// write that gave up is tried again. The other process holds its lock for one small
+// transaction, a few milliseconds; waiting longer only happens when something is wrong, and
+// then the game's main thread should not hang for long.
+constexpr int kBusyTimeoutMs = 1000;
+constexpr int kWriteAttempts = 3;  // also the attempts at opening a locked file
+
+// Marks a file as ours in the database header ("FBkv"), so another program's database that
+// happens to lie at our path is recognised and moved aside rather than written into.
+constexpr std::int32_t kApplicationId = 0x46426b76;
+
+// Keys compare byte for byte (the default BINARY collation): "Coins" and "coins" differ.
+// The CHECK keeps anything but a 32-bit integer out of the table.
+constexpr const char* kCreateTable =
+    "CREATE TABLE kv ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " value INTEGER NOT NULL"
+    "  CHECK (typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)"
+    ") WITHOUT ROWID";
+
+constexpr const char* kUpsert =
+    "INSERT INTO kv (key, value) VALUES (?1, ?2)"
+    " ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
+// Journal choice: the classic rollback journal (DELETE mode) with synchronous=EXTRA, which is
+// FULL plus a sync of the folder once the journal is deleted; deleting the journal is the
+// commit in this mode, so that last sync is what makes a commit survive a power cut.
+// The game writes a handful of keys per level and reads from its cache, so the few extra
+// syncs per write cost nothing, while WAL's gain (readers never wait for a writer) buys
+// nothing here. In exchange the store is a single file with no -wal/-shm companions to keep
+// and move aside, needs no shared memory, and opens from a read-only folder.
+constexpr const char* kConnectionSetup =
+    "PRAGMA journal_mode = DELETE;"
+    "PRAGMA synchronous = EXTRA;";
+
+enum class Outcome {
+    ok,
+    damaged,      // the file is not a usable store: move it aside
+    unavailable,  // the file may be fine but cannot be used now (locked, out of memory)
+};
+
+struct Opened {
+    Outcome outcome = Outcome::ok;
+    bool locked = false;  // unavailable because another process held its lock too long
+    std::string reason;   // why it is not ok
+    Store::Db db;
+    Store::Statement upsert;
+    Store::Values values;
+};
+
+Opened failure(Outcome outcome, std::string reason) {
+    Opened o;
+    o.outcome = outcome;
+    o.reason = std::move(reason);
+    return o;
+}
+
+bool is_lock_error(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// A file error means the file is bad; lock and memory trouble mean nothing about the file.
+Outcome outcome_of(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+            return Outcome::unavailable;
+        default:
+            return Outcome::damaged;
+    }
+}
+
+std::string error_text(sqlite3* db, int rc) {
+    std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (is_lock_error(rc)) text += ": another process kept the store file locked";
+    return text;
+}
+
+Store::Statement prepare(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    return Store::Statement(raw);
+}
+
+// Runs a statement that returns one text column and collects the rows.
+int text_rows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    int rc = SQLITE_OK;
+    Store::Statement st = prepare(db, sql, rc);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st.get(), 0);
+        rows.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Empty text when the schema is exactly ours, else what is wrong with it.
+std::string schema_problem(sqlite3* db, int& rc) {
+    std::vector<std::string> objects;
+    rc = text_rows(db, "SELECT type || ' ' || name FROM sqlite_schema ORDER BY name", objects);
+    if (rc != SQLITE_OK) return {};
+    if (objects != std::vector<std::string>{"table kv"}) {
+        std::string found;
+        for (const std::string& o : objects) found += (found.empty() ? "" : ", ") + o;
+        return "unexpected schema: " + found;
+    }
+    std::vector<std::string> id;
+    rc = text_rows(db, "PRAGMA application_id", id);
+    if (rc != SQLITE_OK) return {};
+    if (id.size() != 1 || id[0] != std::to_string(kApplicationId)) {
+        return "the database was not written by this store";
+    }
+    std::vector<std::string> columns;
+    rc = text_rows(db,
+                   "SELECT name || ' ' || type || ' ' || \"notnull\" || ' ' || pk"
+                   " FROM pragma_table_info('kv') ORDER BY cid",
+                   columns);
+    if (rc != SQLITE_OK) return {};
+    if (columns != std::vector<std::string>{"key TEXT 1 1", "value INTEGER 1 0"}) {
+        return "unexpected columns in table kv";
+    }
+    return {};
+}
+
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+int create_schema(sqlite3* db) {
+    int rc = exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    // Another process may have created it while this one waited for the lock.
+    std::vector<std::string> tables;
+    rc = text_rows(db, "SELECT name FROM sqlite_schema", tables);
+    if (rc == SQLITE_OK && tables.empty()) {
+        rc = exec(db, kCreateTable);
+        const std::string set_id = "PRAGMA application_id = " + std::to_string(kApplicationId);
+        if (rc == SQLITE_OK) rc = exec(db, set_id.c_str());
+    }
+    if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(db) == 0) exec(db, "ROLLBACK");
+    return rc;
+}
+
+// Opens `file`, checks it and loads every value. The file is created when missing.
+Opened try_open(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Store::Db db(raw);
+    if (rc != SQLITE_OK) return failure(outcome_of(rc), "cannot open: " + error_text(raw, rc));
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    // quick_check also reads the header, so a file that is not a database fails here.
+    std::vector<std::string> check;
+    rc = text_rows(db.get(), "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) {
+        Opened o = failure(outcome_of(rc), error_text(db.get(), rc));
+        o.locked = is_lock_error(rc);
+        return o;
+    }
+    if (check != std::vector<std::string>{"ok"}) {
+        return failure(Outcome::damaged,
+                       "integrity check failed: " + (check.empty() ? "no result" : check[0]));
+    }
+
+    rc = exec(db.get(), kConnectionSetup);
+    if (rc != SQLITE_OK) return failure(outcome_of(rc), error_text(db.get(), rc));
+
+    std::vector<std::string> objects;
+    rc = text_rows(db.get(), "SELECT name FROM sqlite_schema", objects);
+    if (rc != SQLITE_OK) return failure(outcome_of(rc), error_text(db.get(), rc));
+    if (objects.empty()) {
+        rc = create_schema(db.get());
+        // A new file that cannot be set up (read-only) is no reason to move anything aside.
+        if (rc != SQLITE_OK) {
+            return failure(Outcome::unavailable,
+                           "cannot create the table: " + error_text(db.get(), rc));
+        }
+    }
+    std::string problem = schema_problem(db.get(), rc);
+    if (rc != SQLITE_OK) return failure(outcome_of(rc), error_text(db.get(), rc));
+    if (!problem.empty()) return failure(Outcome::damaged, problem);
+
+    Opened opened;
+    Store::Statement select = prepare(db.get(), "SELECT key, value FROM kv", rc);
+    if (rc != SQLITE_OK) return failure(outcome_of(rc), error_text(db.get(), rc));
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = select.get();
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT ||
+            sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+            return failure(Outcome::damaged, "a row holds something other than text and integer");
+        }
+        sqlite3_int64 value = sqlite3_column_int64(row, 1);
+        if (value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max()) {
+            return failure(Outcome::damaged, "a value lies outside the 32-bit range");
+        }
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        const int size = sqlite3_column_bytes(row, 0);
+        opened.values.emplace(std::string(key, static_cast<std::size_t>(size)),
+                              static_cast<std::int32_t>(value));
+    }
+    if (rc != SQLITE_DONE) return failure(outcome_of(rc), error_text(db.get(), rc));
+    select.reset();
+
+    opened.upsert = prepare(db.get(), kUpsert, rc);
+    if (rc != SQLITE_OK) return failure(outcome_of(rc), error_text(db.get(), rc));
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        Log::line("store: " + file.string() +
+                  " can only be read; changes will last for this run only");
+    }
+    opened.db = std::move(db);
+    return opened;
+}
+
+// Holds an exclusive lock on the store's folder while a process opens, checks and perhaps
+// replaces the file, so that two processes starting together on a damaged file do not both
+// move it aside (the second would move away the first one's fresh store). Only opening takes
+// this lock; reads and writes rely on SQLite's own locks. Best effort: when the folder cannot
+// be locked within a few seconds, opening goes on without it.
+class FolderLock {
+  public:
+    explicit FolderLock(const fs::path& folder) {
+        m_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0) return;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() > give_up) {
+                close_fd();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~FolderLock() { close_fd(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    void close_fd() {
+        if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
+        m_fd = -1;
+    }
+    int m_fd = -1;
+};
+
+std::string utc_stamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+    return text;
+}
+
+// Renames without ever replacing an existing file. Returns 0 or an errno value.
+int rename_no_replace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system cannot do it atomically; the folder lock keeps our own processes apart.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Moves `file` and any journal SQLite left beside it to a new "<name>.damaged-<time>" name.
+// Returns the new path, or nullopt with `error` set.
+std::optional<fs::path> move_aside(const fs::path& file, std::string& error) {
+    const std::string base = file.string() + ".damaged-" + utc_stamp();
+    for (int n = 1; n <= 1000; ++n) {
+        fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        int err = rename_no_replace(file, target);
+        if (err == EEXIST) continue;
+        if (err != 0) {
+            error = std::strerror(err);
+            return std::nullopt;
+        }
+        // A journal left next to the fresh file would be played back into it.
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            const fs::path side = file.string() + suffix;
+            std::error_code ec;
+            if (!fs::exists(fs::symlink_status(side, ec))) continue;
+            if (rename_no_replace(side, target.string() + suffix) != 0) fs::remove(side, ec);
+        }
+        return target;
+    }
+    error = "too many moved-aside files with this name";
+    return std::nullopt;
+}
+
+// Key text for a log line: quoted, with control characters escaped so the line stays one.
+std::string quoted(std::string_view key) {
+    std::string out = "\"";
+    for (char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || c == '"' || c == '\\') {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02x", u);
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+void Store::CloseDb::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+void Store::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+Store::Store(fs::path file, Db db, Statement upsert, Values values)
+    : m_file(std::move(file)),
+      m_db(std::move(db)),
+      m_upsert(std::move(upsert)),
+      m_values(std::move(values)) {}
+
+Store::~Store() {
+    if (!m_db || m_unsaved.empty()) return;
+    try {
+        const std::size_t count = m_unsaved.size();
+        std::string error = save_unsaved();
+        if (!error.empty()) {
+            Log::line("store: " + std::to_string(count) + " value(s) never reached " +
+                      m_file.string() + " (" + error + ")");
+        }
+    } catch (...) {
+        // Nothing left to do for them; a destructor must not throw.
+    }
+}
+
+std::unique_ptr<Store> Store::in_memory() {
+    return std::unique_ptr<Store>(new Store({}, nullptr, nullptr, {}));
+}
+
+std::unique_ptr<Store> Store::open(const fs::path& file) {
+    auto in_memory_because = [&](const std::string& why) {
+        Log::line("store: " + why + "; keeping values in memory for this run");
+        return in_memory();
+    };
+    try {
+        // An absolute path also keeps SQLite from reading a name like "file:x" as a URI.
+        const fs::path path = fs::absolute(file);
+        auto make = [&](Opened& o) {
+            return std::unique_ptr<Store>(
+                new Store(path, std::move(o.db), std::move(o.upsert), std::move(o.values)));
+        };
+        FolderLock lock(path.parent_path());
+        Opened first = try_open(path);
+        for (int attempt = 2; first.locked && attempt <= kWriteAttempts; ++attempt) {
+            first = try_open(path);
+        }
+        if (first.outcome == Outcome::ok) return make(first);
+        first.db.reset();
+
+        std::error_code ec;
+        const bool exists = fs::exists(fs::symlink_status(path, ec));
+        if (first.outcome == Outcome::unavailable || !exists) {
+            return in_memory_because("cannot use " + path.string() + " (" + first.reason + ")");
+        }
+        std::string error;
+        std::optional<fs::path> aside = move_aside(path, error);
+        if (!aside) {
+            return in_memory_because(path.string() + " is unusable (" + first.reason +
+                                     ") and cannot be moved aside (" + error + ")");
+        }
+        Log::line("store: " + path.string() + " is unusable (" + first.reason +
+                  "); moved it aside to " + aside->string() + " and started an empty store");
+        Opened fresh = try_open(path);
+        if (fresh.outcome == Outcome::ok) return make(fresh);
+        return in_memory_because("cannot create a new store at " + path.string() + " (" +
+                                 fresh.reason + ")");
+    } catch (const std::exception& e) {
+        return in_memory_because("cannot open " + file.string() + " (" + e.what() + ")");
+    }
+}
+
+std::int32_t Store::get(std::string_view key, std::int32_t fallback) const {
+    auto it = m_values.find(key);
+    return it != m_values.end() ? it->second : fallback;
+}
+
+bool Store::has(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
+
+std::map<std::string, std::int32_t> Store::all() const {
+    return {m_values.begin(), m_values.end()};
+}
+
+void Store::set(std::string_view key, std::int32_t value) {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        it = m_values.emplace(std::string(key), value).first;
+    } else {
+        it->second = value;
+    }
+    if (!m_db) return;
+    m_unsaved.insert(it->first);
+    std::string error = save_unsaved();
+    if (error.empty()) return;
+    Log::line("store: could not save " + quoted(key) + " = " + std::to_string(value) + " to " +
+              m_file.string() + " (" + error +
+              "); the value is kept for this run and saved with the next write that succeeds");
+}
+
+std::string Store::save_unsaved() {
+    sqlite3* db = m_db.get();
+    sqlite3_stmt* upsert = m_upsert.get();
+    std::string error;
+    for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+        // IMMEDIATE takes the write lock up front: two processes that both began by reading
+        // and then wanted to write would otherwise each wait for the other, and SQLite would
+        // fail one of them at once instead of letting it wait.
+        int rc = exec(db, "BEGIN IMMEDIATE");
+        for (auto it = m_unsaved.begin(); rc == SQLITE_OK && it != m_unsaved.end(); ++it) {
+            const std::string& key = *it;
+            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert, 2, m_values.find(key)->second);
+            rc = sqlite3_step(upsert);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            sqlite3_reset(upsert);
+        }
+        sqlite3_clear_bindings(upsert);
+        if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
+        if (rc == SQLITE_OK) {
+            m_unsaved.clear();
+            return {};
+        }
+        error = error_text(db, rc);
+        if (sqlite3_get_autocommit(db) == 0) exec(db, "ROLLBACK");
+        if (!is_lock_error(rc)) break;
+    }
+    return error;
+}
+
+}  // namespace fb

@@ -1,0 +1,97 @@
+#pragma once
+// The persistent store: 32-bit signed integers under case-sensitive text keys, kept in one
+// SQLite file (normally <data dir>/store.db, see data_dir.h).
+//
+// Reads come from a cache filled when the store is opened, so reading a key every frame
+// costs a map lookup. Every set() writes through: the value is committed to the file, synced
+// to disk, before set() returns.
+//
+// The store never takes the game down:
+//   - A file that cannot be opened or is damaged (not a database, fails PRAGMA quick_check,
+//     holds tables or rows this store did not write) is renamed to
+//     "<name>.damaged-<UTC time>" (with "-2", "-3"... when that name is taken, so an earlier
+//     moved-aside file is never replaced), one log line says so, and the store starts empty.
+//   - When no file can be created there either (read-only folder, missing folder), the values
+//     live in memory for this run; one log line says so.
+//   - A write that fails at run time (disk full, file locked by another process for longer
+//     than the busy timeout and the retries) logs one line per failed set(). The value stays
+//     in the cache for this run and is written again with the next set() that succeeds, or
+//     when the store is destroyed.
+//
+// Several processes may share one file (two copies of the game, a tool). SQLite's file locks
+// keep the file whole; a brief lock held by the other process is waited for. Each process
+// reads the file once, when it opens the store, and then works from its cache: it does not
+// see values the other process writes later (they appear at its next open), and when both
+// write the same key, the file keeps the later write. A set() writes only its own key (and
+// any of this process's keys that failed to save earlier), so writes of different keys by
+// different processes are all kept.
+//
+// Not thread-safe: use one Store from one thread (the game's main thread).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fb {
+
+class Store {
+  public:
+    // Opens the store kept in `file`, creating the file when it is missing. Never fails:
+    // a damaged file is moved aside, and when no file can be used the store lives in memory
+    // (see above). Two processes opening a damaged file at once move it aside only once.
+    static std::unique_ptr<Store> open(const std::filesystem::path& file);
+    // A store whose values last for this run only.
+    static std::unique_ptr<Store> in_memory();
+
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // The value under `key`, or `fallback` when the key was never written.
+    std::int32_t get(std::string_view key, std::int32_t fallback = 0) const;
+    // Replaces the value under `key`; durable on disk when this returns (unless the write
+    // failed, which is logged; the value then lasts for this run).
+    void set(std::string_view key, std::int32_t value);
+    // True when `key` was ever written.
+    bool has(std::string_view key) const;
+    // Every key with its value, sorted by key; for the debug dump.
+    std::map<std::string, std::int32_t> all() const;
+
+    // The file the values are saved to (absolute); empty when they live in memory only.
+    const std::filesystem::path& file() const { return m_file; }
+    // False when the values live in memory only.
+    bool persistent() const { return m_db != nullptr; }
+
+    struct CloseDb {
+        void operator()(sqlite3* db) const;
+    };
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Db = std::unique_ptr<sqlite3, CloseDb>;
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+    using Values = std::map<std::string, std::int32_t, std::less<>>;
+
+  private:
+    Store(std::filesystem::path file, Db db, Statement upsert, Values values);
+
+    // Writes every key in m_unsaved in one transaction, retrying while the file is locked.
+    // Returns an empty text on success, else why it failed.
+    std::string save_unsaved();
+
+    std::filesystem::path m_file;
+    Db m_db;
+    Statement m_upsert;  // declared after m_db: finalized before the database is closed
+    Values m_values;
+    std::set<std::string, std::less<>> m_unsaved;  // keys whose latest value is not on disk
+};
+
+}  // namespace fb

@@ -1,0 +1,21 @@
+#include "support/engine_fixture.h"
+
+namespace fb::test {
+
+EngineTest::EngineTest() : store(Store::in_memory()), m_engine(std::make_unique<Engine>()) {
+    Random::seed(12345);
+    m_engine->set_store(store.get());
+    calls().clear();
+}
+
+EngineTest::~EngineTest() {
+    m_engine.reset();
+    calls().clear();
+}
+
+std::vector<std::string>& calls() {
+    static std::vector<std::string> record;
+    return record;
+}
+
+}  // namespace fb::test
