@@ -8,13 +8,17 @@
 namespace fb {
 
 // A copy belongs to no object yet and has not been created or started.
-Component::Component(const Component& other) : Entity(other), m_enabled(other.m_enabled) {}
+Component::Component(const Component& other)
+    : Entity(other),
+      m_enabled(other.m_enabled),
+      m_has_frame(other.m_has_frame),
+      m_has_fixed(other.m_has_fixed),
+      m_has_overlay(other.m_has_overlay) {}
 
 Component::~Component() = default;
 
-SceneObject& Component::object() const {
-    if (!m_object) throw NullReferenceError("null reference: the component is not attached");
-    return *m_object;
+void Component::throw_not_attached() {
+    throw NullReferenceError("null reference: the component is not attached");
 }
 
 Handle<SceneObject> Component::object_handle() const { return Handle<SceneObject>(m_object); }
@@ -24,10 +28,6 @@ Engine& Component::engine() const { return object().engine(); }
 const Clock& Component::clock() const { return engine().clock(); }
 
 float Component::frame_time() const { return engine().clock().frame_time(); }
-
-bool Component::is_active_and_enabled() const {
-    return m_enabled && m_object && m_object->active_in_hierarchy();
-}
 
 void Component::invoke(std::string_view operation, float delay_s) {
     Engine& e = engine();

@@ -66,7 +66,7 @@ public:
     virtual int start_order() const { return 0; }
 
     // The object this component is attached to (throws when it is gone).
-    SceneObject& object() const;
+    inline SceneObject& object() const;
     Handle<SceneObject> object_handle() const;
     Engine& engine() const;
     const Clock& clock() const;
@@ -76,7 +76,7 @@ public:
     bool enabled() const { return m_enabled; }
     void set_enabled(bool enabled) { m_enabled = enabled; }
     // Enabled and its object active in the hierarchy.
-    bool is_active_and_enabled() const;
+    inline bool is_active_and_enabled() const;
     bool is_created() const { return m_created; }
     bool is_started() const { return m_started; }
     bool is_destroy_pending() const { return m_destroy_pending; }
@@ -99,13 +99,15 @@ public:
     void destroy();
 
 protected:
+    // The default frame, fixed and overlay steps tell the engine that the class has none,
+    // so that it stops calling them; an override must not call these base versions.
     virtual void on_create() {}
     virtual void on_start() {}
-    virtual void on_frame() {}
-    virtual void on_fixed_step() {}
+    virtual void on_frame() { m_has_frame = false; }
+    virtual void on_fixed_step() { m_has_fixed = false; }
     virtual void on_contact_begin(Collider& /*other*/) {}
     virtual void on_contact_stay(Collider& /*other*/) {}
-    virtual void on_draw_overlay() {}
+    virtual void on_draw_overlay() { m_has_overlay = false; }
     // Called when the component is attached to its object (before on_create), for engine
     // components that keep per-object bookkeeping. Game components rarely need it.
     virtual void on_attached() {}
@@ -115,13 +117,18 @@ private:
     friend class Engine;
     friend class SceneObject;
     friend class PhysicsWorld;
+    [[noreturn]] static void throw_not_attached();
 
     SceneObject* m_object = nullptr;
     bool m_enabled = true;
     bool m_created = false;
     bool m_started = false;
     bool m_destroy_pending = false;
+    bool m_has_frame = true;
+    bool m_has_fixed = true;
+    bool m_has_overlay = true;
     std::uint64_t m_sequence = 0;  // creation order, for a repeatable order of calls
+    std::size_t m_engine_index = 0;  // position in the engine's component list
 };
 
 template <class Derived, class Base = Component>

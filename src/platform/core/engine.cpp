@@ -54,6 +54,7 @@ SceneObject& Engine::new_object(std::string name, SceneObject* parent, bool is_t
         o.m_template = o.m_template || parent->m_template;
         parent->add_child_at_end(&o);
     }
+    o.refresh_hierarchy_active();
     return o;
 }
 
@@ -73,6 +74,7 @@ SceneObject* Engine::copy_tree(const SceneObject& original, SceneObject* parent,
     if (!parent) copy.m_template = false;
     copy.m_tag = original.m_tag;
     copy.m_active = original.m_active;
+    copy.refresh_hierarchy_active();
     copy.m_local_position = original.m_local_position;
     copy.m_local_rotation = original.m_local_rotation;
     copy.m_local_scale = original.m_local_scale;
@@ -124,6 +126,7 @@ Handle<SceneObject> Engine::instantiate(const SceneObject& original, SceneObject
 
 void Engine::register_component(Component& c) {
     c.m_sequence = m_next_sequence++;
+    c.m_engine_index = m_components.size();
     m_components.push_back(&c);
     for (EngineSystem* s : m_systems) s->component_added(c);
 }
@@ -203,11 +206,14 @@ void Engine::mark_survives_scene_load(SceneObject& object) { object.root().m_sur
 void Engine::remove_component(Component& c) {
     for (EngineSystem* s : m_systems) s->component_removed(c);
     c.on_detached();
-    auto it = std::find(m_components.begin(), m_components.end(), &c);
-    if (it != m_components.end()) *it = nullptr;
-    std::replace(m_start_queue.begin(), m_start_queue.end(), &c, static_cast<Component*>(nullptr));
-    std::replace(m_pending_create_on_load.begin(), m_pending_create_on_load.end(), &c,
-                 static_cast<Component*>(nullptr));
+    if (c.m_engine_index < m_components.size() && m_components[c.m_engine_index] == &c)
+        m_components[c.m_engine_index] = nullptr;
+    // Only components that have not started (or not been created) can sit in these queues.
+    if (!c.m_started)
+        std::replace(m_start_queue.begin(), m_start_queue.end(), &c, static_cast<Component*>(nullptr));
+    if (!c.m_created)
+        std::replace(m_pending_create_on_load.begin(), m_pending_create_on_load.end(), &c,
+                     static_cast<Component*>(nullptr));
     m_components_dirty = true;
 }
 
@@ -231,6 +237,7 @@ void Engine::compact_components() {
     if (!m_components_dirty) return;
     m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr),
                        m_components.end());
+    for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_engine_index = i;
     m_start_queue.erase(std::remove(m_start_queue.begin(), m_start_queue.end(), nullptr),
                         m_start_queue.end());
     m_components_dirty = false;
@@ -270,7 +277,7 @@ void Engine::run_frame(double real_seconds) {
     for (EngineSystem* s : m_systems) s->draw();
     for (std::size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i];
-        if (c && c->m_started && c->is_active_and_enabled())
+        if (c && c->m_has_overlay && c->m_started && c->is_active_and_enabled())
             guarded(c, "overlay draw", [&] { c->on_draw_overlay(); });
     }
     for (EngineSystem* s : m_systems) s->present();
@@ -293,9 +300,8 @@ void Engine::run_pending_starts() {
             return oa != ob ? oa < ob : a->m_sequence < b->m_sequence;
         });
         for (Component* c : ready) {
-            // An earlier start in this pass may have deactivated or removed it.
-            if (std::find(m_start_queue.begin(), m_start_queue.end(), c) == m_start_queue.end())
-                continue;
+            // An earlier start in this pass may have deactivated it. (Removal happens only at
+            // the end of the frame, so the pointer is still good.)
             if (c->m_started || !c->is_active_and_enabled()) continue;
             c->m_started = true;
             guarded(c, "start step", [&] { c->on_start(); });
@@ -312,7 +318,7 @@ void Engine::run_fixed_steps() {
         std::size_t n = m_components.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = m_components[i];
-            if (c && c->m_started && c->is_active_and_enabled())
+            if (c && c->m_has_fixed && c->m_started && c->is_active_and_enabled())
                 guarded(c, "fixed step", [&] { c->on_fixed_step(); });
         }
         for (EngineSystem* s : m_systems) s->after_fixed_step();
@@ -325,7 +331,7 @@ void Engine::run_frame_steps() {
     std::size_t n = m_components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (c && c->m_started && c->is_active_and_enabled())
+        if (c && c->m_has_frame && c->m_started && c->is_active_and_enabled())
             guarded(c, "frame step", [&] { c->on_frame(); });
     }
 }

@@ -23,17 +23,17 @@ bool SceneObject::survives_scene_load() const {
     return o->m_survives_load;
 }
 
-bool SceneObject::active_in_hierarchy() const {
-    if (m_template) return false;
-    for (const SceneObject* o = this; o; o = o->m_parent)
-        if (!o->m_active) return false;
-    return true;
+void SceneObject::refresh_hierarchy_active() {
+    bool parent_active = m_parent ? m_parent->m_hierarchy_active : true;
+    m_hierarchy_active = parent_active && m_active && !m_template;
+    for (SceneObject* c : m_children) c->refresh_hierarchy_active();
 }
 
 void SceneObject::set_active(bool active) {
     if (m_active == active) return;
     bool was = active_in_hierarchy();
     m_active = active;
+    refresh_hierarchy_active();
     if (!was && active_in_hierarchy()) m_engine->object_became_active(*this);
 }
 
@@ -90,6 +90,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
         parent->add_child_at_end(this);
         m_template = parent->m_template;
     }
+    refresh_hierarchy_active();
     if (keep_world) {
         set_position(world_pos);
         set_rotation(world_rot);
@@ -117,16 +118,11 @@ glm::mat4 SceneObject::local_to_world() const {
 
 glm::mat4 SceneObject::world_to_local() const { return glm::inverse(local_to_world()); }
 
-glm::vec3 SceneObject::position() const {
-    if (!m_parent) return m_local_position;
+glm::vec3 SceneObject::world_position_through_parents() const {
     return glm::vec3(m_parent->local_to_world() * glm::vec4(m_local_position, 1.0f));
 }
 
-void SceneObject::set_position(const glm::vec3& world) {
-    if (!m_parent) {
-        m_local_position = world;
-        return;
-    }
+void SceneObject::set_world_position_through_parents(const glm::vec3& world) {
     glm::mat4 parent = m_parent->local_to_world();
     if (std::abs(glm::determinant(parent)) < 1e-18f) {
         // A parent scaled to nothing maps every local point onto its own position.
@@ -135,20 +131,12 @@ void SceneObject::set_position(const glm::vec3& world) {
     m_local_position = glm::vec3(glm::inverse(parent) * glm::vec4(world, 1.0f));
 }
 
-glm::quat SceneObject::rotation() const {
-    return m_parent ? m_parent->rotation() * m_local_rotation : m_local_rotation;
-}
-
 void SceneObject::set_rotation(const glm::quat& world) {
     glm::quat w = glm::normalize(world);
     m_local_rotation = m_parent ? glm::normalize(glm::inverse(m_parent->rotation()) * w) : w;
 }
 
 glm::vec3 SceneObject::euler_angles() const { return fb::euler_angles(rotation()); }
-
-glm::vec3 SceneObject::lossy_scale() const {
-    return m_parent ? m_parent->lossy_scale() * m_local_scale : m_local_scale;
-}
 
 glm::vec3 SceneObject::right() const { return fb::rotate(rotation(), {1.0f, 0.0f, 0.0f}); }
 glm::vec3 SceneObject::up() const { return fb::rotate(rotation(), {0.0f, 1.0f, 0.0f}); }
@@ -182,12 +170,6 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     SlotTable::bind(c);
     m_components.push_back(std::move(component));
     m_engine->component_attached(c);
-}
-
-RigidBody2D* SceneObject::owning_body() const {
-    for (const SceneObject* o = this; o; o = o->m_parent)
-        if (o->m_body) return o->m_body;
-    return nullptr;
 }
 
 Handle<SceneObject> SceneObject::create_child(std::string name) {

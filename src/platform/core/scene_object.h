@@ -47,7 +47,7 @@ public:
     // Active flags. Activating an object runs the creation steps that were waiting for it
     // (and for its descendants that become active in the hierarchy with it).
     bool active_self() const { return m_active; }
-    bool active_in_hierarchy() const;
+    bool active_in_hierarchy() const { return m_hierarchy_active; }
     void set_active(bool active);
 
     // Hierarchy. child(i) throws OutOfRangeError for a bad index.
@@ -80,13 +80,19 @@ public:
     // Transform, world.
     glm::mat4 local_to_world() const;
     glm::mat4 world_to_local() const;
-    glm::vec3 position() const;
-    void set_position(const glm::vec3& world);
-    glm::quat rotation() const;
+    glm::vec3 position() const { return m_parent ? world_position_through_parents() : m_local_position; }
+    void set_position(const glm::vec3& world) {
+        if (m_parent) {
+            set_world_position_through_parents(world);
+        } else {
+            m_local_position = world;
+        }
+    }
+    glm::quat rotation() const { return m_parent ? m_parent->rotation() * m_local_rotation : m_local_rotation; }
     void set_rotation(const glm::quat& world);
     glm::vec3 euler_angles() const;
     // Product of the local scales up the hierarchy (rotation ignored).
-    glm::vec3 lossy_scale() const;
+    glm::vec3 lossy_scale() const { return m_parent ? m_parent->lossy_scale() * m_local_scale : m_local_scale; }
     glm::vec3 right() const;
     glm::vec3 up() const;
     glm::vec3 forward() const;
@@ -136,7 +142,11 @@ public:
 
     // The 2D rigid body that owns this object's colliders: its own, or the nearest one up
     // the hierarchy. nullptr when there is none.
-    RigidBody2D* owning_body() const;
+    RigidBody2D* owning_body() const {
+        for (const SceneObject* o = this; o; o = o->m_parent)
+            if (o->m_body) return o->m_body;
+        return nullptr;
+    }
 
     // Creates a child object (a template's child is a template too).
     Handle<SceneObject> create_child(std::string name);
@@ -151,13 +161,18 @@ private:
 
     void attach(std::unique_ptr<Component> component);
     void add_child_at_end(SceneObject* child);
+    glm::vec3 world_position_through_parents() const;
+    void set_world_position_through_parents(const glm::vec3& world);
     void remove_child(SceneObject* child);
+    // Recomputes the cached hierarchy flag of this object and its descendants.
+    void refresh_hierarchy_active();
 
     Engine* m_engine;
     std::string m_name;
     std::string m_tag = "Untagged";
     bool m_active = true;
     bool m_template = false;
+    bool m_hierarchy_active = true;  // cached: this and every ancestor active, not a template
     bool m_destroy_pending = false;
     bool m_survives_load = false;
     SceneObject* m_parent = nullptr;
@@ -172,5 +187,18 @@ private:
     std::size_t m_engine_index = 0;  // position in the engine's object table
     std::uint64_t m_sequence = 0;
 };
+
+}  // namespace fb
+
+namespace fb {
+
+inline SceneObject& Component::object() const {
+    if (!m_object) throw_not_attached();
+    return *m_object;
+}
+
+inline bool Component::is_active_and_enabled() const {
+    return m_enabled && m_object && m_object->active_in_hierarchy();
+}
 
 }  // namespace fb

@@ -12,9 +12,15 @@ RigidBody2D* Collider::attached_body() const { return object().owning_body(); }
 Pose2 Collider::world_pose() const {
     const SceneObject& o = object();
     glm::vec3 p = o.position();
-    glm::vec3 r = fb::rotate(o.rotation(), {1.0f, 0.0f, 0.0f});
+    glm::quat q = o.rotation();
     glm::vec3 s = o.lossy_scale();
-    return Pose2{{p.x, p.y}, std::atan2(r.y, r.x), {s.x, s.y}};
+    float angle = 0.0f;
+    if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) {
+        // The turn in the screen plane: where the local right axis points.
+        glm::vec3 r = fb::rotate(q, {1.0f, 0.0f, 0.0f});
+        angle = std::atan2(r.y, r.x);
+    }
+    return Pose2{{p.x, p.y}, angle, {s.x, s.y}};
 }
 
 CircleCollider::CircleCollider(float radius, glm::vec2 offset)

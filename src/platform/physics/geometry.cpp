@@ -27,6 +27,8 @@ constexpr double kMinSeparation = b2_linearSlop;
 constexpr double kMinArea = double{b2_linearSlop} * double{b2_linearSlop};
 // A corner whose turn has a smaller sine is treated as straight.
 constexpr double kMinSine = 1e-4;
+// Far beyond any game world; keeps the products of coordinates inside Box2D finite.
+constexpr float kMaxCoordinate = 1e15f;
 
 using D = glm::dvec2;
 
@@ -34,7 +36,9 @@ double cross(D a, D b) { return a.x * b.y - a.y * b.x; }
 double dist2(D a, D b) { return glm::dot(a - b, a - b); }
 
 bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-bool finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+// Finite and small enough for Box2D's arithmetic.
+bool usable(const b2Vec2& v) { return std::abs(v.x) <= kMaxCoordinate && std::abs(v.y) <= kMaxCoordinate; }
+bool usable(float f) { return std::abs(f) <= kMaxCoordinate; }
 
 enum class Form { polygon, segment, point };
 
@@ -172,7 +176,7 @@ void ColliderShape::Built::build(const ColliderShape& shape, glm::vec2 new_scale
         b2CircleShape c;
         c.m_p = b2Vec2(shape.m_offset.x * new_scale.x, shape.m_offset.y * new_scale.y);
         c.m_radius = shape.m_radius * std::max(std::abs(new_scale.x), std::abs(new_scale.y));
-        if (!finite(c.m_p) || !std::isfinite(c.m_radius)) return;
+        if (!usable(c.m_p) || !usable(c.m_radius)) return;
         points.push_back(c);
     } else {
         const bool mirrored = (new_scale.x < 0.0f) != (new_scale.y < 0.0f);
@@ -184,7 +188,7 @@ void ColliderShape::Built::build(const ColliderShape& shape, glm::vec2 new_scale
                 // Mirroring turns the winding round; reading backwards keeps it counter-clockwise.
                 const glm::vec2 p = piece[mirrored ? n - 1 - i : i] * new_scale;
                 scaled[i] = b2Vec2(p.x, p.y);
-                ok = ok && finite(scaled[i]);
+                ok = ok && usable(scaled[i]);
             }
             if (!ok) continue;
             const Reduced r = reduce_piece(scaled, n);

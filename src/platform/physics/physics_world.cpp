@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/guard.h"
 #include "platform/core/scene_object.h"
@@ -33,8 +34,22 @@ void PhysicsWorld::evaluate() {
         if (!c->enabled() || !c->is_created()) continue;
         const SceneObject& o = c->object();
         if (!o.active_in_hierarchy()) continue;
-        Proxy p{c, o.owning_body(), c->world_pose(), {}, c->m_sequence};
-        p.box = c->shape().world_aabb(p.pose);
+        const ColliderShape& shape = c->shape();
+        Proxy p{c, o.owning_body(), {}, {}, c->m_sequence, false};
+        if (shape.kind() == ColliderShape::Kind::circle && shape.offset() == glm::vec2(0.0f)) {
+            // A centred circle's box needs no rotation: leave the angle for the few pairs
+            // that reach the exact test.
+            glm::vec3 pos = o.position();
+            glm::vec3 scale = o.lossy_scale();
+            p.pose.position = {pos.x, pos.y};
+            p.pose.scale = {scale.x, scale.y};
+            float r = shape.radius() * std::max(std::abs(scale.x), std::abs(scale.y));
+            p.box = Aabb{p.pose.position - glm::vec2(r), p.pose.position + glm::vec2(r)};
+            p.angle_pending = true;
+        } else {
+            p.pose = c->world_pose();
+            p.box = shape.world_aabb(p.pose);
+        }
         if (!p.box.is_valid()) continue;
         m_grid.insert(static_cast<std::uint32_t>(m_proxies.size()), p.box);
         m_proxies.push_back(p);
@@ -52,7 +67,7 @@ void PhysicsWorld::evaluate() {
             if (b.body && j < i) return;
             if (a.body == b.body) return;
             if (!a.collider->is_trigger() && !b.collider->is_trigger()) return;
-            if (!overlaps(a.collider->shape(), a.pose, b.collider->shape(), b.pose)) return;
+            if (!overlaps(a.collider->shape(), pose_of(i), b.collider->shape(), pose_of(j))) return;
             bool a_first = a.sequence < b.sequence;
             const Proxy& lo = a_first ? a : b;
             const Proxy& hi = a_first ? b : a;
@@ -85,6 +100,15 @@ void PhysicsWorld::evaluate() {
         if (Collider* x = c.first.get())
             if (Collider* y = c.second.get()) tell(*y, *x, false);
     }
+}
+
+const Pose2& PhysicsWorld::pose_of(std::size_t index) {
+    Proxy& p = m_proxies[index];
+    if (p.angle_pending) {
+        p.pose.angle_rad = p.collider->world_pose().angle_rad;
+        p.angle_pending = false;
+    }
+    return p.pose;
 }
 
 void PhysicsWorld::tell(Collider& self, Collider& other, bool begin) {

@@ -56,6 +56,7 @@ private:
         Pose2 pose;
         Aabb box;
         std::uint64_t sequence;
+        bool angle_pending;  // pose.angle_rad not computed yet
     };
     struct Contact {
         Handle<Collider> first;  // the lower collider
@@ -65,6 +66,7 @@ private:
     };
 
     void tell(Collider& self, Collider& other, bool begin);
+    const Pose2& pose_of(std::size_t index);
 
     Engine& m_engine;
     std::vector<Collider*> m_colliders;

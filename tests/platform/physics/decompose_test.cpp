@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <box2d/box2d.h>
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 namespace fb {
