@@ -1,0 +1,31 @@
+#include "platform/headless/headless_session.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/store/data_dir.h"
+
+namespace fb {
+
+HeadlessSession::HeadlessSession(const HeadlessOptions& options) {
+    if (!(options.frame_time_s > 0.0) || !std::isfinite(options.frame_time_s)) {
+        throw std::invalid_argument("the frame time must be a positive number of seconds");
+    }
+    m_data_dir = resolve_data_dir(options.data_dir);
+    if (options.log_to_file) m_owns_log_file = Log::open_file(m_data_dir / "finbite.log");
+    m_store = Store::open(store_file(m_data_dir));
+    Random::seed(options.seed);
+    m_engine = std::make_unique<Engine>();
+    m_engine->set_store(m_store.get());
+    m_engine->set_headless_frame_time(options.frame_time_s);
+}
+
+HeadlessSession::~HeadlessSession() {
+    m_engine.reset();
+    m_store.reset();
+    if (m_owns_log_file) Log::close_file();
+}
+
+}  // namespace fb

@@ -1,0 +1,45 @@
+#pragma once
+// A headless run of the engine: no window, a fixed real frame time (so runs repeat exactly
+// under a seed), the data folder with its store and log file. Tests, tools and
+// `finbite --headless` are built on it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/core/engine.h"
+#include "platform/store/store.h"
+
+namespace fb {
+
+struct HeadlessOptions {
+    std::optional<std::filesystem::path> data_dir;  // else FINBITE_DATA_DIR, XDG, HOME
+    std::uint64_t seed = 1;
+    double frame_time_s = 1.0 / 60.0;
+    bool log_to_file = true;  // <data dir>/finbite.log
+};
+
+class HeadlessSession {
+public:
+    // Throws DataDirError when no data folder can be had, std::invalid_argument for a frame
+    // time that is not a positive number.
+    explicit HeadlessSession(const HeadlessOptions& options = {});
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    Engine& engine() { return *m_engine; }
+    Store& store() { return *m_store; }
+    const std::filesystem::path& data_dir() const { return m_data_dir; }
+
+    void run_frames(int count) { m_engine->run_frames(count); }
+
+private:
+    std::filesystem::path m_data_dir;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<Engine> m_engine;
+    bool m_owns_log_file = false;
+};
+
+}  // namespace fb
