@@ -6,7 +6,6 @@
 // points first (per axis, possibly negative to mirror, possibly zero), then rotates about z and
 // translates. Physics only detects overlaps; nothing here moves anything.
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -37,16 +36,21 @@ struct Aabb {
         return Aabb{{inf, inf}, {-inf, -inf}};
     }
 
-    // Finite and min <= max on both axes.
+    // Finite and min <= max on both axes. (Written without short-circuits: it runs once per
+    // inserted box and stays branch-free.)
     bool is_valid() const {
-        return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(max.x) &&
-               std::isfinite(max.y) && min.x <= max.x && min.y <= max.y;
+        constexpr float big = std::numeric_limits<float>::max();
+        // min <= max fails for NaN; a finite size rules out infinities.
+        return (min.x <= max.x) & (min.y <= max.y) & (max.x - min.x <= big) &
+               (max.y - min.y <= big);
     }
 };
 
-// Boxes that touch along an edge or at a corner overlap.
+// Boxes that touch along an edge or at a corner overlap. No short-circuits: in a broadphase
+// scan the outcome of each comparison is unpredictable, one combined branch is not.
 constexpr bool overlaps(const Aabb& a, const Aabb& b) {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+    return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) &
+           (b.min.y <= a.max.y);
 }
 
 // A collider's world placement: its object's world position, rotation about z (radians,

@@ -11,21 +11,8 @@ SpatialGrid::SpatialGrid(float cell_size, std::uint32_t linear_queries)
       m_linear_queries(linear_queries) {}
 
 void SpatialGrid::clear() {
-    m_boxes.clear();
-    m_ids.clear();
-    m_bounds = Aabb::empty();
-    m_extent_sum = 0.0;
+    m_entries.clear();
     m_queries = 0;
-    m_indexed = false;
-}
-
-void SpatialGrid::insert(std::uint32_t id, const Aabb& box) {
-    if (!box.is_valid()) return;
-    m_boxes.push_back(box);
-    m_ids.push_back(id);
-    m_bounds.min = glm::min(m_bounds.min, box.min);
-    m_bounds.max = glm::max(m_bounds.max, box.max);
-    m_extent_sum += std::max(box.max.x - box.min.x, box.max.y - box.min.y);
     m_indexed = false;
 }
 
@@ -46,14 +33,21 @@ std::int32_t SpatialGrid::cell_y(float y) const {
 void SpatialGrid::build() {
     m_indexed = true;
     m_large.clear();
-    const std::size_t n = m_boxes.size();
+    const std::size_t n = m_entries.size();
     if (n == 0) return;
+    m_bounds = Aabb::empty();
+    double extent_sum = 0.0;
+    for (const Entry& e : m_entries) {
+        m_bounds.min = glm::min(m_bounds.min, e.box.min);
+        m_bounds.max = glm::max(m_bounds.max, e.box.max);
+        extent_sum += std::max(e.box.max.x - e.box.min.x, e.box.max.y - e.box.min.y);
+    }
 
     // Cell size: as asked, or the mean box size; never so fine that the grid would have many
     // more cells than boxes (far-flung boxes would otherwise make it huge).
     const double span_x = static_cast<double>(m_bounds.max.x) - m_bounds.min.x;
     const double span_y = static_cast<double>(m_bounds.max.y) - m_bounds.min.y;
-    double cell = m_requested_cell > 0.0f ? m_requested_cell : m_extent_sum / static_cast<double>(n);
+    double cell = m_requested_cell > 0.0f ? m_requested_cell : extent_sum / static_cast<double>(n);
     if (!(cell > 0.0)) cell = std::max({span_x, span_y, 1.0});
     const double max_cells = std::max(64.0, 4.0 * static_cast<double>(n));
     double nx = std::floor(span_x / cell) + 1.0;
@@ -75,7 +69,7 @@ void SpatialGrid::build() {
     m_ranges.resize(n);
     std::size_t total = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const Aabb& b = m_boxes[i];
+        const Aabb& b = m_entries[i].box;
         CellRange& r = m_ranges[i];
         r = CellRange{cell_x(b.min.x), cell_y(b.min.y), cell_x(b.max.x), cell_y(b.max.y)};
         const std::int64_t covered =

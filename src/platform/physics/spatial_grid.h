@@ -30,18 +30,27 @@ public:
     void clear();
     // Adds a box under the caller's id. An empty or non-finite box is not stored (it overlaps
     // nothing). Inserting one id twice makes two entries.
-    void insert(std::uint32_t id, const Aabb& box);
+    void insert(std::uint32_t id, const Aabb& box) {
+        if (box.is_valid()) {
+            m_entries.push_back(Entry{box, id});
+            m_indexed = false;
+        }
+    }
 
     // Calls fn(id) once for each stored box that overlaps `box` (touching counts), in an
     // unspecified but repeatable order.
     template <class F>
     void query(const Aabb& box, F&& fn);
 
-    std::size_t size() const { return m_ids.size(); }
+    std::size_t size() const { return m_entries.size(); }
     // Cell size of the index, once a query has built it (0 before).
     float cell_size() const { return m_indexed ? m_cell : 0.0f; }
 
 private:
+    struct Entry {
+        Aabb box;
+        std::uint32_t id;
+    };
     // Cells covered by one box, inclusive.
     struct CellRange {
         std::int32_t x0, y0, x1, y1;
@@ -56,14 +65,12 @@ private:
     float m_requested_cell;
     std::uint32_t m_linear_queries;
 
-    std::vector<Aabb> m_boxes;
-    std::vector<std::uint32_t> m_ids;
-    Aabb m_bounds = Aabb::empty();
-    double m_extent_sum = 0.0;
+    std::vector<Entry> m_entries;
     std::uint32_t m_queries = 0;  // since clear()
     bool m_indexed = false;
 
     // The index, valid while m_indexed.
+    Aabb m_bounds = Aabb::empty();  // of all entries
     glm::vec2 m_origin{0.0f, 0.0f};
     float m_cell = 0.0f;
     float m_inv_cell = 0.0f;
@@ -77,20 +84,19 @@ private:
 
 template <class F>
 void SpatialGrid::query(const Aabb& box, F&& fn) {
-    if (!box.is_valid() || m_boxes.empty()) return;
+    if (!box.is_valid() || m_entries.empty()) return;
     if (!m_indexed) {
         if (m_queries < m_linear_queries) {
             ++m_queries;
-            const std::size_t n = m_boxes.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                if (overlaps(m_boxes[i], box)) fn(m_ids[i]);
+            for (const Entry& e : m_entries) {
+                if (overlaps(e.box, box)) fn(e.id);
             }
             return;
         }
         build();
     }
     for (const std::uint32_t i : m_large) {
-        if (overlaps(m_boxes[i], box)) fn(m_ids[i]);
+        if (overlaps(m_entries[i].box, box)) fn(m_entries[i].id);
     }
     if (!overlaps(m_bounds, box)) return;
     const std::int32_t qx0 = cell_x(box.min.x);
@@ -108,7 +114,7 @@ void SpatialGrid::query(const Aabb& box, F&& fn) {
                 // A box spanning several cells is reported only from the first cell that both
                 // it and the query cover.
                 if (std::max(r.x0, qx0) != cx || std::max(r.y0, qy0) != cy) continue;
-                if (overlaps(m_boxes[i], box)) fn(m_ids[i]);
+                if (overlaps(m_entries[i].box, box)) fn(m_entries[i].id);
             }
         }
     }

@@ -1,0 +1,55 @@
+#pragma once
+// A picture: a named vector drawing of our own, already tessellated into coloured triangles,
+// so the game needs no image files. It has a native size in pixels and a number of pixels per
+// world unit (a sprite of the picture is native_size / pixels_per_unit world units large).
+// Mesh coordinates are pixels with the origin at the picture's centre, x right, y up.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace fb {
+
+struct Rgba {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+struct PictureVertex {
+    glm::vec2 position;  // pixels from the centre, y up
+    Rgba color;
+};
+
+struct PictureMesh {
+    std::vector<PictureVertex> vertices;
+    std::vector<std::uint32_t> indices;  // three per triangle
+};
+
+class Picture {
+public:
+    Picture(std::string name, glm::vec2 native_size_px, float pixels_per_unit, PictureMesh mesh)
+        : m_name(std::move(name)),
+          m_native_size(native_size_px),
+          m_pixels_per_unit(pixels_per_unit),
+          m_mesh(std::move(mesh)) {}
+
+    const std::string& name() const { return m_name; }
+    glm::vec2 native_size() const { return m_native_size; }
+    float pixels_per_unit() const { return m_pixels_per_unit; }
+    // Size in world units when drawn as a sprite at scale 1.
+    glm::vec2 world_size() const { return m_native_size / m_pixels_per_unit; }
+    const PictureMesh& mesh() const { return m_mesh; }
+
+private:
+    std::string m_name;
+    glm::vec2 m_native_size;
+    float m_pixels_per_unit;
+    PictureMesh m_mesh;
+};
+
+using PictureRef = std::shared_ptr<const Picture>;
+
+}  // namespace fb
