@@ -1,0 +1,189 @@
+#include "platform/ads/ad_service.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/guard.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+
+namespace fb {
+
+const char* to_string(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return "banner";
+        case AdFormat::Interstitial: return "interstitial";
+        case AdFormat::Rewarded: return "rewarded";
+    }
+    return "?";
+}
+
+AdService::AdService(AdSettings settings) : m_settings(settings), m_rng(settings.seed) {}
+
+void AdService::initialize() {
+    m_init_pending = true;
+}
+
+void AdService::show_banner(int alignment) {
+    if (!m_settings.banner_loaded) {
+        queue(AdFormat::Banner, ad_event::kError, "no banner is loaded");
+        return;
+    }
+    m_banner_alignment = alignment;
+    queue(AdFormat::Banner, ad_event::kOpened);
+}
+
+void AdService::hide_banner() {
+    if (!m_banner_alignment) return;
+    m_banner_alignment.reset();
+    queue(AdFormat::Banner, ad_event::kClosed);
+}
+
+void AdService::show_interstitial() { show_card(AdFormat::Interstitial, std::nullopt); }
+
+void AdService::show_rewarded(const std::optional<std::string>& placement) {
+    show_card(AdFormat::Rewarded, placement);
+}
+
+void AdService::show_card(AdFormat format, std::optional<std::string> placement) {
+    bool loaded = format == AdFormat::Interstitial ? m_settings.interstitial_loaded
+                                                   : m_settings.rewarded_loaded;
+    if (m_card) {
+        queue(format, ad_event::kError, "an advertisement is already showing");
+        return;
+    }
+    if (!loaded) {
+        queue(format, ad_event::kError, std::string("no ") + to_string(format) + " is loaded");
+        return;
+    }
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    if (m_settings.error_rate > 0.0 && chance(m_rng) < m_settings.error_rate) {
+        queue(format, ad_event::kError, "the simulated advertisement failed to play");
+        return;
+    }
+    m_card = Card{format, std::move(placement), 0.0, false};
+    queue(format, ad_event::kOpened);
+}
+
+bool AdService::close_button_ready() const {
+    if (!m_card) return false;
+    // A rewarded video may be skipped at any time (and then pays nothing); an interstitial
+    // can be closed once it has played.
+    return m_card->format == AdFormat::Rewarded || m_card->elapsed_s >= m_settings.duration_s;
+}
+
+void AdService::close() {
+    if (!m_card || !close_button_ready()) return;
+    AdFormat format = m_card->format;
+    m_card.reset();
+    queue(format, ad_event::kClosed);
+}
+
+void AdService::update(double real_seconds) {
+    if (m_init_pending) {
+        m_init_pending = false;
+        m_initialized = true;
+        if (m_on_init) guarded(nullptr, "ad service initialised", [&] { m_on_init(true, ""); });
+    }
+    if (m_card) {
+        m_card->elapsed_s += real_seconds;
+        if (m_card->elapsed_s >= m_settings.duration_s) {
+            if (m_card->format == AdFormat::Rewarded && !m_card->rewarded) {
+                m_card->rewarded = true;
+                queue(AdFormat::Rewarded, ad_event::kRewarded);
+            }
+            if (m_settings.close_when_done) close();
+        }
+    }
+    deliver();
+}
+
+void AdService::queue(AdFormat format, int code, std::string error) {
+    m_events.push_back(Event{format, code, std::move(error)});
+}
+
+void AdService::deliver() {
+    // Handlers may show another advertisement (and so queue more): take the batch first.
+    std::vector<Event> batch;
+    batch.swap(m_events);
+    for (const Event& e : batch) {
+        const EventHandler& h = e.format == AdFormat::Banner         ? m_on_banner
+                                : e.format == AdFormat::Interstitial ? m_on_interstitial
+                                                                     : m_on_rewarded;
+        if (!h) continue;
+        guarded(nullptr, std::string(to_string(e.format)) + " event " + std::to_string(e.code),
+                [&] { h(e.code, e.error); });
+    }
+}
+
+glm::vec4 AdService::close_button_rect() const {
+    float size = std::max(64.0f, m_viewport.y * 0.09f);
+    float margin = size * 0.4f;
+    return {m_viewport.x - margin - size * 2.2f, margin, m_viewport.x - margin, margin + size};
+}
+
+void AdService::dispatch_input() {
+    if (m_card) {
+        // The card covers the game: it takes every pointer event; a release on the close
+        // button closes it.
+        PointerEvent e;
+        while (Input::pop_pointer(e)) {
+            glm::vec4 r = close_button_rect();
+            bool on_button = e.position.x >= r.x && e.position.x <= r.z && e.position.y >= r.y &&
+                             e.position.y <= r.w;
+            if (e.kind == PointerEvent::Kind::Up && on_button) close();
+        }
+    }
+    double dt = Engine::has_current() ? Engine::current().clock().unscaled_frame_time() : 0.0;
+    update(dt);
+}
+
+void AdService::draw() {
+    if (!m_draw_list) return;
+    constexpr int kLayer = 10'000;  // over everything the game draws
+    if (m_banner_alignment) {
+        float h = std::max(50.0f, m_viewport.y * 0.08f), w = std::min(m_viewport.x, h * 8.0f);
+        int a = *m_banner_alignment;
+        float x = (a & banner_align::kLeft) ? 0.0f : (a & banner_align::kRight) ? m_viewport.x - w : (m_viewport.x - w) / 2;
+        float y = (a & banner_align::kTop) ? 0.0f : (a & banner_align::kMiddle) ? (m_viewport.y - h) / 2 : m_viewport.y - h;
+        m_draw_list->add_rect(DrawRect{{x, y}, {x + w, y + h}, Rgba{250, 245, 230, 255}, 8.0f}, kLayer);
+        m_draw_list->add_text(DrawText{"Simulated banner advertisement", {x, y}, {x + w, y + h}, h * 0.4f,
+                                       Rgba{60, 60, 60, 255}, TextAlign::Center, false},
+                              kLayer);
+    }
+    if (!m_card) return;
+    glm::vec2 v = m_viewport;
+    m_draw_list->add_rect(DrawRect{{0, 0}, v, Rgba{12, 18, 34, 240}, 0.0f}, kLayer);
+    glm::vec2 c0{v.x * 0.18f, v.y * 0.2f}, c1{v.x * 0.82f, v.y * 0.8f};
+    m_draw_list->add_rect(DrawRect{c0, c1, Rgba{245, 240, 225, 255}, v.y * 0.03f}, kLayer);
+    float line = v.y * 0.06f;
+    std::string title = m_card->format == AdFormat::Rewarded ? "Simulated rewarded video"
+                                                             : "Simulated advertisement";
+    m_draw_list->add_text(DrawText{title, {c0.x, c0.y + line * 0.6f}, {c1.x, c0.y + line * 1.8f}, line,
+                                   Rgba{30, 40, 70, 255}, TextAlign::Center, true},
+                          kLayer);
+    m_draw_list->add_text(DrawText{"This is not a real advertisement: this build shows a stand-in card.",
+                                   {c0.x, c0.y + line * 2.2f}, {c1.x, c0.y + line * 3.2f}, line * 0.45f,
+                                   Rgba{70, 70, 80, 255}, TextAlign::Center, false},
+                          kLayer);
+    double left = std::max(0.0, m_settings.duration_s - m_card->elapsed_s);
+    char text[64];
+    if (left > 0.0) {
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(std::ceil(left)));
+    } else {
+        std::snprintf(text, sizeof text, "%s", m_card->format == AdFormat::Rewarded ? "Reward earned!" : "Done");
+    }
+    m_draw_list->add_text(DrawText{text, {c0.x, v.y * 0.45f}, {c1.x, v.y * 0.62f}, line * 1.6f,
+                                   Rgba{230, 120, 40, 255}, TextAlign::Center, true},
+                          kLayer);
+    if (close_button_ready()) {
+        glm::vec4 r = close_button_rect();
+        bool skip = m_card->format == AdFormat::Rewarded && !m_card->rewarded;
+        m_draw_list->add_rect(DrawRect{{r.x, r.y}, {r.z, r.w}, Rgba{255, 255, 255, 230}, (r.w - r.y) / 2}, kLayer);
+        m_draw_list->add_text(DrawText{skip ? "Skip" : "Close", {r.x, r.y}, {r.z, r.w}, (r.w - r.y) * 0.45f,
+                                       Rgba{20, 20, 30, 255}, TextAlign::Center, true},
+                              kLayer);
+    }
+}
+
+}  // namespace fb

@@ -1,0 +1,110 @@
+// The local ad service: events, real time, the card's close button, the analytics file.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/ads/ad_service.h"
+#include "platform/analytics/analytics.h"
+#include "platform/input/input.h"
+#include "support/engine_fixture.h"
+#include "support/temp_dir.h"
+
+namespace fb::test {
+namespace {
+
+class Ads : public EngineTest {
+protected:
+    Ads() {
+        Input::reset();
+        engine().add_system(&ads);
+        ads.set_init_handler([this](bool ok, const std::string&) { seen.push_back(ok ? "init ok" : "init failed"); });
+        ads.set_interstitial_handler([this](int code, const std::string&) { seen.push_back("i" + std::to_string(code)); });
+        ads.set_rewarded_handler([this](int code, const std::string&) { seen.push_back("r" + std::to_string(code)); });
+        ads.settings().duration_s = 1.0;
+    }
+    ~Ads() override { engine().remove_system(&ads); }
+
+    AdService ads;
+    std::vector<std::string> seen;
+};
+
+TEST_F(Ads, EventsArriveInTheFrameNotInsideTheCall) {
+    ads.initialize();
+    ads.show_interstitial();
+    EXPECT_TRUE(seen.empty());
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"init ok", "i1001"}));
+    EXPECT_FALSE(ads.is_interstitial_loaded());  // one at a time
+}
+
+TEST_F(Ads, AnInterstitialClosesOnlyAfterItHasPlayedCountingRealTime) {
+    engine().clock().set_time_scale(0.0f);  // the game pauses itself behind the card
+    ads.show_interstitial();
+    frames(30);  // half a second of real time
+    ads.close();
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"i1001"}));
+    frames(30);
+    ads.close();
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"i1001", "i1002"}));
+    EXPECT_FALSE(ads.card().has_value());
+}
+
+TEST_F(Ads, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
+    ads.show_rewarded("Levels");
+    frames(20);
+    ads.close();  // skipped: no reward
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"r1001", "r1002"}));
+
+    seen.clear();
+    ads.settings().close_when_done = true;
+    ads.show_rewarded();
+    frames(62);
+    EXPECT_EQ(seen, (std::vector<std::string>{"r1001", "r2001", "r1002"}));
+}
+
+TEST_F(Ads, FormatsThatAreNotLoadedAndFailuresReportErrors) {
+    ads.settings().interstitial_loaded = false;
+    EXPECT_FALSE(ads.is_interstitial_loaded());
+    ads.show_interstitial();
+    ads.settings().error_rate = 1.0;
+    ads.show_rewarded();
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"i-1", "r-1"}));
+    EXPECT_FALSE(ads.card().has_value());
+}
+
+TEST_F(Ads, TheCardTakesPointerEventsAndItsCloseButtonCloses) {
+    ads.set_viewport({1920, 1080});
+    ads.show_rewarded();
+    frames(1);
+    // The close button sits in the top right corner.
+    Input::push_pointer({PointerEvent::Kind::Down, {1800, 90}});
+    Input::push_pointer({PointerEvent::Kind::Up, {1800, 90}});
+    frames(1);
+    PointerEvent left;
+    EXPECT_FALSE(Input::pop_pointer(left));  // nothing reached the game
+    frames(1);
+    EXPECT_EQ(seen.back(), "r1002");
+}
+
+TEST(Analytics, AppendsOneJsonLinePerEvent) {
+    TempDir dir;
+    AnalyticsLogger logger(dir / "analytics.jsonl");
+    logger.log_event("level \"one\" done");
+    logger.log_event("second");
+    std::ifstream in(dir / "analytics.jsonl");
+    std::string a, b, c;
+    std::getline(in, a);
+    std::getline(in, b);
+    EXPECT_FALSE(std::getline(in, c));
+    EXPECT_EQ(nlohmann::json::parse(a)["event"], "level \"one\" done");
+    EXPECT_EQ(nlohmann::json::parse(b)["event"], "second");
+}
+
+}  // namespace
+}  // namespace fb::test
