@@ -1,0 +1,82 @@
+#pragma once
+// The game's pictures and sounds, all drawn and composed in code. Every picture is registered
+// under one of the names below; the scenes look them up by name.
+
+#include <string>
+#include <string_view>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/render/picture.h"
+
+namespace game::art {
+
+// Registers every picture and sound (idempotent; call once at start-up, tests too).
+void register_all();
+
+// The picture of that name. A name that was never registered is a programming error: it logs
+// one line and returns a small, loud magenta square so the fault shows on screen.
+fb::PictureRef picture(std::string_view name);
+fb::AudioClipRef sound(std::string_view name);
+
+// ---- world: fish kinds by index (colour tags Green, Blue, DarkBlue, Pink, White, Yellow,
+// Purple; kind 5, Yellow, is the tutorial kind). Each kind differs in pattern or shape as well
+// as hue, so colour-blind players can tell the objective kind apart.
+inline constexpr std::string_view kFishKindNames[7] = {"Green", "Blue",   "Navy",  "Pink",
+                                                       "White", "Yellow", "Purple"};
+inline constexpr std::string_view kFishKindTags[7] = {"Green", "Blue",   "DarkBlue", "Pink",
+                                                      "White", "Yellow", "Purple"};
+// Picture of kind i: "fish_" + lower-case name, e.g. "fish_yellow"; a second frame with the
+// tail bent the other way: "fish_yellow_b" (the tail wiggle).
+std::string fish_picture(int kind, bool second_frame = false);
+
+// Bosses: larger and more menacing.
+inline constexpr std::string_view kBossNames[2] = {"Shark", "Angler"};
+std::string boss_picture(int boss, bool second_frame = false);  // "boss_shark", "boss_shark_b"
+
+// Playable fish: the preview picture's name is the display name; icons "icon_" + name.
+inline constexpr std::string_view kPlayableNames[6] = {"Finn",   "Coral", "Bubbles",
+                                                       "Marina", "Goldie", "Neptune"};
+std::string playable_preview(int index);                       // "Finn"
+std::string playable_icon(int index);                          // "icon_Finn"
+std::string playable_picture(int index, bool second_frame = false);  // "player_finn", "player_finn_b"
+
+// Pickups and hazards.
+inline constexpr std::string_view kSpeedUp = "powerup_speed";
+inline constexpr std::string_view kStaminaUp = "powerup_stamina";
+inline constexpr std::string_view kRedBacteria = "bacteria_red";
+inline constexpr std::string_view kGreenBacteria = "bacteria_green";
+inline constexpr std::string_view kBubble = "bubble";
+
+// Sea: parallax layers from far to near, and the edge of the sea.
+inline constexpr std::string_view kBackdrop = "sea_backdrop";      // depth gradient
+inline constexpr std::string_view kLightRays = "sea_light_rays";
+inline constexpr std::string_view kFarPlants = "sea_far_plants";
+inline constexpr std::string_view kSandFloor = "sea_sand_floor";
+inline constexpr std::string_view kNearPlants = "sea_near_plants";
+inline constexpr std::string_view kSeaEdge = "sea_edge";           // a soft border strip
+
+// UI.
+inline constexpr std::string_view kSelectedFrame = "ui_selected_frame";
+inline constexpr std::string_view kNullFrame = "ui_null_frame";
+inline constexpr std::string_view kSoundOn = "ui_sound_on";
+inline constexpr std::string_view kSoundOff = "ui_sound_off";
+inline constexpr std::string_view kLock = "ui_lock";
+inline constexpr std::string_view kCoin = "ui_coin";
+inline constexpr std::string_view kAdBadge = "ui_ad_badge";
+inline constexpr std::string_view kSettingsIcon = "ui_settings";
+inline constexpr std::string_view kShopIcon = "ui_shop";
+inline constexpr std::string_view kJoystickBackground = "ui_joystick_bg";
+inline constexpr std::string_view kJoystickKnob = "ui_joystick_knob";
+inline constexpr std::string_view kBossPointer = "ui_boss_pointer";  // an arrow pointing up
+inline constexpr std::string_view kStar = "ui_star";
+inline constexpr std::string_view kHand = "ui_hand";              // tutorial hint
+inline constexpr std::string_view kLogo = "ui_logo";
+
+// Sounds.
+inline constexpr std::string_view kMusic = "music_underwater";
+inline constexpr std::string_view kBite = "sfx_bite";
+inline constexpr std::string_view kPowerUp = "sfx_powerup";
+inline constexpr std::string_view kDeath = "sfx_death";
+inline constexpr std::string_view kLevelComplete = "sfx_level_complete";
+
+}  // namespace game::art

@@ -1,0 +1,60 @@
+#pragma once
+// FishShop: the character-selection panel: previews, prices, buying with coins or unlocking
+// by a rewarded video. The selection buttons themselves are built by GameManager.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/list.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/picture.h"
+
+namespace fb {
+class Image;
+class Text;
+}  // namespace fb
+
+namespace game {
+
+class FishShop : public fb::ComponentOf<FishShop> {
+public:
+    static constexpr std::string_view kTypeName = "FishShop";
+    static void declare_operations(fb::OperationTable& ops);
+
+    struct PriceAndAds {
+        bool Ads = false;
+        std::int32_t price = 0;
+    };
+
+    static inline fb::Handle<FishShop> Instance;
+    static void reset_class_wide();
+
+    fb::List<fb::PictureRef> Fish_Sprites;           // scene: the name is the display name
+    fb::Handle<fb::SceneObject> LockButtonPrefab;    // scene: template
+    fb::Handle<fb::Image> SelectedFish_Image;        // scene
+    fb::Handle<fb::Text> SelectedFishName;           // scene
+    fb::List<PriceAndAds> Price_Bool_List;           // scene
+    std::string Buy = "Buy";
+    std::string WatchAd = "Watch Ad";
+    fb::Handle<fb::SceneObject> BuyButton;           // scene: child 0 is the ad badge
+    fb::Handle<fb::Text> BuyButtonText;              // scene
+    fb::Handle<fb::Text> CoinsText;                  // scene
+
+    void Show_SelectedFish(int index);
+    void Show_Fish_Prices(int index);
+    void Hide_BuyButton();
+    void BuyFish();
+    void LockAllButtons();
+    void Check_Shop_Prefs();
+    void Spawn_ShopLock_Buttons();
+
+protected:
+    void on_create() override;
+    void on_start() override;
+};
+
+// The effect of an "Unlock" payout: the fish of the last clicked button is unlocked for good.
+void UnlockClickedFish();
+
+}  // namespace game
