@@ -3,11 +3,13 @@
 // Broadphase workload: N circles of radius 0.5 at random spots in a 20 x 20 square, each moving
 // a little per step (0.5 to 2 units per second at 50 steps per second, bouncing off the walls).
 // Every step the structure is refilled (or updated) from the new positions and then asked with
-// Q boxes the size of the player fish (1.5 x 1), centred on the first Q circles. The "hits"
-// counter is the mean number of ids reported per step and must be equal across variants; the
-// "allocs" counter is the mean number of heap allocations per step.
+// Q boxes the size of the player fish (1.5 x 1), centred on the first Q circles. Counters:
+// "check" is the number of ids reported in the first 50 (untimed) steps and must be equal
+// across variants, "hits" the mean number per timed step, "allocs" the mean number of heap
+// allocations per timed step.
 //
-//   Grid/N/Q          SpatialGrid as used by the physics (first queries scan, then index)
+//   Grid/N/Q          SpatialGrid as used by the physics (the first queries of a step scan
+//                     every box, later ones build and use the cell index)
 //   GridIndexed/N/Q   SpatialGrid that builds its cell index for the first query
 //   Scan/N/Q          SpatialGrid that never builds its index (every query tests every box)
 //   TreeMove/N/Q      Box2D's b2DynamicTree, proxies moved each step (fat boxes, incremental)
@@ -45,8 +47,12 @@ std::atomic<std::uint64_t> g_allocations{0};
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -87,28 +93,28 @@ struct Swarm {
     Aabb query(std::size_t q) const { return Aabb{pos[q] - kQueryHalf, pos[q] + kQueryHalf}; }
 };
 
-struct StepCounters {
+// Runs the first 50 steps untimed (their hits, summed, must be equal across variants: the
+// "check" counter), then times steps and counts heap allocations per step.
+template <class Step>
+void time_steps(benchmark::State& state, Step&& one_step) {
+    std::uint64_t check = 0;
+    for (int i = 0; i < 50; ++i) check += one_step();
+    const std::uint64_t allocations_before = g_allocations.load();
     std::uint64_t hits = 0;
-    std::uint64_t allocations_before = 0;
-    std::int64_t steps = 0;
-
-    void finish(benchmark::State& state) const {
-        const double s = static_cast<double>(steps);
-        state.counters["hits"] = static_cast<double>(hits) / s;
-        state.counters["allocs"] =
-            static_cast<double>(g_allocations.load() - allocations_before) / s;
-    }
-};
-
-void warm_up_then_count(StepCounters& c) { c.allocations_before = g_allocations.load(); }
+    for (auto _ : state) hits += one_step();
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["check"] = static_cast<double>(check);
+    state.counters["hits"] = static_cast<double>(hits) / steps;
+    state.counters["allocs"] =
+        static_cast<double>(g_allocations.load() - allocations_before) / steps;
+}
 
 void run_grid(benchmark::State& state, std::uint32_t linear_queries) {
     const int n = static_cast<int>(state.range(0));
     const std::size_t queries = static_cast<std::size_t>(state.range(1));
     Swarm swarm(n);
     fb::SpatialGrid grid(0.0f, linear_queries);
-    StepCounters c;
-    auto one_step = [&] {
+    time_steps(state, [&] {
         swarm.step();
         grid.clear();
         for (std::size_t i = 0; i < swarm.pos.size(); ++i)
@@ -117,18 +123,15 @@ void run_grid(benchmark::State& state, std::uint32_t linear_queries) {
         for (std::size_t q = 0; q < queries; ++q)
             grid.query(swarm.query(q), [&](std::uint32_t) { ++hits; });
         return hits;
-    };
-    for (int i = 0; i < 3; ++i) one_step();
-    warm_up_then_count(c);
-    for (auto _ : state) {
-        c.hits += one_step();
-        ++c.steps;
-    }
-    c.finish(state);
+    });
 }
 
-void Grid(benchmark::State& state) { run_grid(state, fb::SpatialGrid::kDefaultLinearQueries); }
-void GridIndexed(benchmark::State& state) { run_grid(state, 0); }
+void Grid(benchmark::State& state) {
+    run_grid(state, fb::SpatialGrid::kDefaultLinearQueries);
+}
+void GridIndexed(benchmark::State& state) {
+    run_grid(state, 0);
+}
 void Scan(benchmark::State& state) {
     run_grid(state, std::numeric_limits<std::uint32_t>::max());
 }
@@ -168,8 +171,7 @@ void run_tree(benchmark::State& state, bool rebuild) {
     TreeQuery callback;
     callback.tree = &tree;
     callback.boxes = &boxes;
-    StepCounters c;
-    auto one_step = [&] {
+    time_steps(state, [&] {
         swarm.step();
         for (std::size_t i = 0; i < swarm.pos.size(); ++i) {
             const Aabb b = swarm.box(i);
@@ -188,18 +190,15 @@ void run_tree(benchmark::State& state, bool rebuild) {
             tree.Query(&callback, to_b2(callback.box));
         }
         return callback.hits;
-    };
-    for (int i = 0; i < 3; ++i) one_step();
-    warm_up_then_count(c);
-    for (auto _ : state) {
-        c.hits += one_step();
-        ++c.steps;
-    }
-    c.finish(state);
+    });
 }
 
-void TreeMove(benchmark::State& state) { run_tree(state, false); }
-void TreeRebuild(benchmark::State& state) { run_tree(state, true); }
+void TreeMove(benchmark::State& state) {
+    run_tree(state, false);
+}
+void TreeRebuild(benchmark::State& state) {
+    run_tree(state, true);
+}
 
 void MotionOnly(benchmark::State& state) {
     Swarm swarm(static_cast<int>(state.range(0)));
@@ -214,7 +213,7 @@ void MotionOnly(benchmark::State& state) {
 
 void broadphase_args(benchmark::internal::Benchmark* b) {
     for (const int n : {120, 1000, 10000})
-        for (const int q : {1, 5}) b->Args({n, q});
+        for (const int q : {1, 5, 20, 50}) b->Args({n, q});
 }
 
 BENCHMARK(Grid)->Apply(broadphase_args);
@@ -228,7 +227,7 @@ BENCHMARK(MotionOnly)->Arg(120)->Arg(1000)->Arg(10000);
 
 // A side view of a fish, nose to the right, with a forked tail: 12 points, concave.
 const std::vector<glm::vec2> kFish = {
-    {1.0f, 0.0f},   {0.6f, 0.35f}, {0.1f, 0.45f},   {-0.4f, 0.3f},  {-0.7f, 0.1f},  {-1.1f, 0.45f},
+    {1.0f, 0.0f},   {0.6f, 0.35f},   {0.1f, 0.45f},  {-0.4f, 0.3f},  {-0.7f, 0.1f}, {-1.1f, 0.45f},
     {-0.95f, 0.0f}, {-1.1f, -0.45f}, {-0.7f, -0.1f}, {-0.4f, -0.3f}, {0.1f, -0.4f}, {0.6f, -0.3f}};
 
 std::vector<fb::Pose2> placements(bool growing) {

@@ -6,6 +6,7 @@
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/render/screen.h"
 
 namespace fb {
 
@@ -123,6 +124,7 @@ glm::vec4 AdService::close_button_rect() const {
 }
 
 void AdService::dispatch_input() {
+    m_viewport = Screen::window_size();
     if (m_card) {
         // The card covers the game: it takes every pointer event; a release on the close
         // button closes it.
@@ -140,6 +142,7 @@ void AdService::dispatch_input() {
 
 void AdService::draw() {
     if (!m_draw_list) return;
+    m_viewport = Screen::window_size();
     constexpr int kLayer = 10'000;  // over everything the game draws
     if (m_banner_alignment) {
         float h = std::max(50.0f, m_viewport.y * 0.08f), w = std::min(m_viewport.x, h * 8.0f);

@@ -103,7 +103,6 @@ public:
     void update(double real_seconds);
 
     AdSettings& settings() { return m_settings; }
-    void set_viewport(glm::vec2 window_px) { m_viewport = window_px; }
     void set_draw_list(DrawList* list) { m_draw_list = list; }
 
     // EngineSystem
@@ -132,7 +131,7 @@ private:
     std::optional<int> m_banner_alignment;
     std::vector<Event> m_events;
     std::mt19937_64 m_rng;
-    glm::vec2 m_viewport{1920.0f, 1080.0f};
+    glm::vec2 m_viewport{1920.0f, 1080.0f};  // the window size (Screen), read each frame
     DrawList* m_draw_list = nullptr;
 };
 

@@ -26,10 +26,14 @@ using P = glm::dvec2;
 constexpr double kSameRelative = 1e-6;
 constexpr double kFlatSine = 1e-6;
 
-double cross(P a, P b) { return a.x * b.y - a.y * b.x; }
+double cross(P a, P b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // > 0 when a -> b -> c turns left (counter-clockwise).
-double orient(P a, P b, P c) { return cross(b - a, c - b); }
+double orient(P a, P b, P c) {
+    return cross(b - a, c - b);
+}
 
 // The turn at b is straight (within tolerance), either way, including a fold back.
 bool is_flat(P a, P b, P c) {
@@ -39,7 +43,9 @@ bool is_flat(P a, P b, P c) {
 }
 
 // A left turn that is not straight.
-bool is_convex_turn(P a, P b, P c) { return orient(a, b, c) > 0.0 && !is_flat(a, b, c); }
+bool is_convex_turn(P a, P b, P c) {
+    return orient(a, b, c) > 0.0 && !is_flat(a, b, c);
+}
 
 double signed_area(const std::vector<P>& pts) {
     double twice = 0.0;
@@ -53,7 +59,9 @@ bool on_segment(P a, P b, P p) {
            p.y <= std::max(a.y, b.y);
 }
 
-int sign(double v) { return (v > 0.0) - (v < 0.0); }
+int sign(double v) {
+    return (v > 0.0) - (v < 0.0);
+}
 
 // Closed segments ab and cd share at least one point.
 bool segments_meet(P a, P b, P c, P d) {
@@ -134,7 +142,8 @@ std::vector<P> clean_outline(std::span<const glm::vec2> polygon) {
         pts.pop_back();
     }
     if (size == 0.0 || pts.size() < 3) {
-        const std::size_t distinct = size == 0.0 ? std::min<std::size_t>(pts.size(), 1) : pts.size();
+        const std::size_t distinct =
+            size == 0.0 ? std::min<std::size_t>(pts.size(), 1) : pts.size();
         throw GeometryError("polygon collider needs at least 3 distinct points, got " +
                             std::to_string(distinct));
     }
@@ -178,8 +187,7 @@ std::vector<Triangle> triangulate(const std::vector<P>& pts) {
         for (int j = next[next[i]]; j != prev[i]; j = next[j]) {
             if (convex[j]) continue;
             const P p = pts[j];
-            if (orient(a, b, p) >= 0.0 && orient(b, c, p) >= 0.0 && orient(c, a, p) >= 0.0)
-                return;
+            if (orient(a, b, p) >= 0.0 && orient(b, c, p) >= 0.0 && orient(c, a, p) >= 0.0) return;
         }
         ear[i] = 1;
     };
@@ -187,7 +195,8 @@ std::vector<Triangle> triangulate(const std::vector<P>& pts) {
         const P a = pts[prev[i]];
         const P b = pts[i];
         const P c = pts[next[i]];
-        const double edges = glm::dot(b - a, b - a) + glm::dot(c - b, c - b) + glm::dot(a - c, a - c);
+        const double edges =
+            glm::dot(b - a, b - a) + glm::dot(c - b, c - b) + glm::dot(a - c, a - c);
         return edges > 0.0 ? orient(a, b, c) / edges : 0.0;
     };
 
@@ -331,8 +340,10 @@ std::vector<std::vector<int>> merge_convex(const std::vector<Triangle>& tris,
         const std::vector<int>& B = pieces[pb];
         const std::size_t na = A.size();
         const std::size_t nb = B.size();
-        const std::size_t ia = static_cast<std::size_t>(std::find(A.begin(), A.end(), a) - A.begin());
-        const std::size_t ib = static_cast<std::size_t>(std::find(B.begin(), B.end(), b) - B.begin());
+        const std::size_t ia =
+            static_cast<std::size_t>(std::find(A.begin(), A.end(), a) - A.begin());
+        const std::size_t ib =
+            static_cast<std::size_t>(std::find(B.begin(), B.end(), b) - B.begin());
         // A runs ... a, b ...; B runs ... b, a ... . The union runs from b around A to a, then
         // through B's corners strictly between a and b.
         std::vector<int> merged;
@@ -373,7 +384,8 @@ std::vector<std::vector<glm::vec2>> decompose_convex(std::span<const glm::vec2> 
     auto to_floats = [&](const std::vector<int>& idx) {
         std::vector<glm::vec2> piece;
         piece.reserve(idx.size());
-        for (const int i : idx) piece.emplace_back(static_cast<float>(pts[i].x), static_cast<float>(pts[i].y));
+        for (const int i : idx)
+            piece.emplace_back(static_cast<float>(pts[i].x), static_cast<float>(pts[i].y));
         return piece;
     };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include <box2d/box2d.h>
@@ -32,13 +33,23 @@ constexpr float kMaxCoordinate = 1e15f;
 
 using D = glm::dvec2;
 
-double cross(D a, D b) { return a.x * b.y - a.y * b.x; }
-double dist2(D a, D b) { return glm::dot(a - b, a - b); }
+double cross(D a, D b) {
+    return a.x * b.y - a.y * b.x;
+}
+double dist2(D a, D b) {
+    return glm::dot(a - b, a - b);
+}
 
-bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(glm::vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 // Finite and small enough for Box2D's arithmetic.
-bool usable(const b2Vec2& v) { return std::abs(v.x) <= kMaxCoordinate && std::abs(v.y) <= kMaxCoordinate; }
-bool usable(float f) { return std::abs(f) <= kMaxCoordinate; }
+bool usable(const b2Vec2& v) {
+    return std::abs(v.x) <= kMaxCoordinate && std::abs(v.y) <= kMaxCoordinate;
+}
+bool usable(float f) {
+    return std::abs(f) <= kMaxCoordinate;
+}
 
 enum class Form { polygon, segment, point };
 
@@ -130,8 +141,25 @@ Reduced reduce_piece(const std::array<b2Vec2, b2_maxPolygonVertices>& in, int n)
     return out;
 }
 
+// Most objects are not turned: skip the sine and cosine for them.
+b2Rot to_rotation(float angle) {
+    b2Rot q;
+    if (angle == 0.0f) {
+        q.SetIdentity();
+    } else {
+        q.Set(angle);
+    }
+    return q;
+}
+
 b2Transform to_transform(const Pose2& pose) {
-    return b2Transform(b2Vec2(pose.position.x, pose.position.y), b2Rot(pose.angle_rad));
+    return b2Transform(b2Vec2(pose.position.x, pose.position.y), to_rotation(pose.angle_rad));
+}
+
+b2Vec2 world_point(const Pose2& pose, b2Vec2 local) {
+    const b2Vec2 origin(pose.position.x, pose.position.y);
+    if (local.x == 0.0f && local.y == 0.0f) return origin;
+    return origin + b2Mul(to_rotation(pose.angle_rad), local);
 }
 
 bool finite_placement(const Pose2& pose) {
@@ -297,6 +325,12 @@ const ColliderShape::Built& ColliderShape::built_for(glm::vec2 scale) const {
 Aabb ColliderShape::world_aabb(const Pose2& pose) const {
     if (!finite_placement(pose)) return Aabb::empty();
     const Built& built = built_for(pose.scale);
+    if (m_kind == Kind::circle) {
+        if (built.parts.empty()) return Aabb::empty();
+        const b2Vec2 c = world_point(pose, built.parts[0].centre);
+        const float r = built.parts[0].reach;
+        return Aabb{{c.x - r, c.y - r}, {c.x + r, c.y + r}};
+    }
     const b2Transform xf = to_transform(pose);
     Aabb box = Aabb::empty();
     for (const Built::Part& part : built.parts) {
@@ -312,11 +346,19 @@ bool overlaps(const ColliderShape& a, const Pose2& pa, const ColliderShape& b, c
     if (!finite_placement(pa) || !finite_placement(pb)) return false;
     const ColliderShape::Built& ba = a.built_for(pa.scale);
     // One shape against itself at two scales needs the second scale built on the side.
-    ColliderShape::Built own;
-    const bool same_cache = &a == &b && pa.scale != pb.scale;
-    if (same_cache) own.build(b, pb.scale);
-    const ColliderShape::Built& bb = same_cache ? own : b.built_for(pb.scale);
+    std::optional<ColliderShape::Built> own;
+    if (&a == &b && pa.scale != pb.scale) own.emplace().build(b, pb.scale);
+    const ColliderShape::Built& bb = own ? *own : b.built_for(pb.scale);
     if (ba.parts.empty() || bb.parts.empty()) return false;
+
+    if (a.m_kind == ColliderShape::Kind::circle && b.m_kind == ColliderShape::Kind::circle) {
+        // Two circles need no distance search.
+        const ColliderShape::Built::Part& p = ba.parts[0];
+        const ColliderShape::Built::Part& q = bb.parts[0];
+        const float reach = p.reach + q.reach;
+        return b2DistanceSquared(world_point(pa, p.centre), world_point(pb, q.centre)) <=
+               reach * reach;
+    }
 
     const b2Transform xa = to_transform(pa);
     const b2Transform xb = to_transform(pb);

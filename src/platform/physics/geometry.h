@@ -21,7 +21,7 @@ namespace fb {
 // A shape that cannot be built: too few distinct points, zero area, a self-intersecting
 // outline, a negative radius or a non-finite number.
 class GeometryError : public std::runtime_error {
-public:
+  public:
     explicit GeometryError(const std::string& what) : std::runtime_error(what) {}
 };
 
@@ -71,7 +71,7 @@ struct Pose2 {
 //
 // Not safe to use one shape from several threads at once (the kept pieces are rebuilt on use).
 class ColliderShape {
-public:
+  public:
     enum class Kind : std::uint8_t { circle, polygon };
 
     // Throws GeometryError for a negative or non-finite radius or offset. A zero radius is a
@@ -101,7 +101,7 @@ public:
     friend bool overlaps(const ColliderShape& a, const Pose2& pa, const ColliderShape& b,
                          const Pose2& pb);
 
-private:
+  private:
     struct Built;  // the pieces at one scale, as Box2D shapes (geometry.cpp)
 
     ColliderShape(Kind kind);

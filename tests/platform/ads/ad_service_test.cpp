@@ -8,6 +8,7 @@
 #include "platform/ads/ad_service.h"
 #include "platform/analytics/analytics.h"
 #include "platform/input/input.h"
+#include "platform/render/screen.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -79,7 +80,7 @@ TEST_F(Ads, FormatsThatAreNotLoadedAndFailuresReportErrors) {
 }
 
 TEST_F(Ads, TheCardTakesPointerEventsAndItsCloseButtonCloses) {
-    ads.set_viewport({1920, 1080});
+    Screen::reset();  // 1920 x 1080
     ads.show_rewarded();
     frames(1);
     // The close button sits in the top right corner.

@@ -8,15 +8,17 @@
 #include <vector>
 
 #include <box2d/box2d.h>
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 namespace fb {
 namespace {
 
 using Outline = std::vector<glm::vec2>;
 
-double cross(glm::dvec2 a, glm::dvec2 b) { return a.x * b.y - a.y * b.x; }
+double cross(glm::dvec2 a, glm::dvec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 double signed_area(const Outline& pts) {
     double twice = 0.0;
@@ -96,9 +98,9 @@ Outline regular(int n, float radius) {
 }
 
 // A side view of a fish, nose to the right, with a forked tail (two concave corners).
-const Outline kFish = {{1.0f, 0.0f},    {0.6f, 0.35f},  {0.1f, 0.45f},  {-0.4f, 0.3f},
-                       {-0.7f, 0.1f},   {-1.1f, 0.45f}, {-0.95f, 0.0f}, {-1.1f, -0.45f},
-                       {-0.7f, -0.1f},  {-0.4f, -0.3f}, {0.1f, -0.4f},  {0.6f, -0.3f}};
+const Outline kFish = {{1.0f, 0.0f},   {0.6f, 0.35f},  {0.1f, 0.45f},  {-0.4f, 0.3f},
+                       {-0.7f, 0.1f},  {-1.1f, 0.45f}, {-0.95f, 0.0f}, {-1.1f, -0.45f},
+                       {-0.7f, -0.1f}, {-0.4f, -0.3f}, {0.1f, -0.4f},  {0.6f, -0.3f}};
 const Outline kL = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
 
 struct DecomposeCase {
@@ -143,8 +145,8 @@ TEST(DecomposeConvex, PiecesAreConvexSmallDisjointAndCoverThePolygon) {
 
 TEST(DecomposeConvex, RepeatedAndStraightLinePointsAreDropped) {
     // A 2 x 2 square given clockwise, with repeats, mid-edge points and a closing repeat.
-    const Outline square = {{0, 0}, {0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 2},
-                            {2, 1}, {2, 0}, {1, 0}, {0.5f, 0}, {0, 0}};
+    const Outline square = {{0, 0}, {0, 0}, {0, 1}, {0, 2}, {1, 2},    {2, 2},
+                            {2, 2}, {2, 1}, {2, 0}, {1, 0}, {0.5f, 0}, {0, 0}};
     const std::vector<Outline> pieces = decompose_convex(square);
     ASSERT_EQ(pieces.size(), 1u);
     Outline got = pieces[0];
@@ -188,7 +190,9 @@ TEST(DecomposeConvex, RejectsOutlinesThatAreNoPolygon) {
         {"back and forth", {{0, 0}, {2, 0}, {1, 0}, {3, 0}}, "zero area"},
         {"bow tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, "crosses or touches itself"},
         {"pentagram", pentagram, "crosses or touches itself"},
-        {"corner on an edge", {{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}}, "crosses or touches itself"},
+        {"corner on an edge",
+         {{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}},
+         "crosses or touches itself"},
         {"not a number", {{0, 0}, {1, 0}, {nan, 1}}, "finite"},
     };
     for (const auto& c : cases) {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 namespace fb {
 namespace {
@@ -19,9 +19,9 @@ using Outline = std::vector<glm::vec2>;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // A side view of a fish, nose to the right, with a forked tail (two concave corners).
-const Outline kFish = {{1.0f, 0.0f},    {0.6f, 0.35f},  {0.1f, 0.45f},  {-0.4f, 0.3f},
-                       {-0.7f, 0.1f},   {-1.1f, 0.45f}, {-0.95f, 0.0f}, {-1.1f, -0.45f},
-                       {-0.7f, -0.1f},  {-0.4f, -0.3f}, {0.1f, -0.4f},  {0.6f, -0.3f}};
+const Outline kFish = {{1.0f, 0.0f},   {0.6f, 0.35f},  {0.1f, 0.45f},  {-0.4f, 0.3f},
+                       {-0.7f, 0.1f},  {-1.1f, 0.45f}, {-0.95f, 0.0f}, {-1.1f, -0.45f},
+                       {-0.7f, -0.1f}, {-0.4f, -0.3f}, {0.1f, -0.4f},  {0.6f, -0.3f}};
 // Open at the top: the slot [1, 2] x [1, 3] is inside the convex hull but not in the shape.
 const Outline kU = {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
 // A right triangle, so that mirroring shows.
@@ -37,7 +37,9 @@ ColliderShape box(float hw, float hh) {
     const Outline pts = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
     return ColliderShape::polygon(pts);
 }
-ColliderShape poly(const Outline& pts) { return ColliderShape::polygon(pts); }
+ColliderShape poly(const Outline& pts) {
+    return ColliderShape::polygon(pts);
+}
 
 struct OverlapCase {
     const char* name;
@@ -142,9 +144,9 @@ TEST(ColliderOverlap, DegenerateScalesDoNotFail) {
     // Shrunk shapes stay inside their hull: they still meet a circle around it, never a
     // circle far away.
     const std::vector<glm::vec2> scales = {
-        {1e-2f, 1e-2f}, {3e-3f, 3e-3f}, {1e-3f, 1e-3f}, {1e-4f, 1e-4f}, {1e-9f, 1e-9f},
-        {1e-30f, 1e-30f}, {0, 0}, {1, 1e-4f}, {1e-4f, 1}, {1, 0}, {0, 1}, {-1e-4f, 2},
-        {2e-3f, -0.1f}, {-0.004f, -0.004f}};
+        {1e-2f, 1e-2f},   {3e-3f, 3e-3f}, {1e-3f, 1e-3f}, {1e-4f, 1e-4f},    {1e-9f, 1e-9f},
+        {1e-30f, 1e-30f}, {0, 0},         {1, 1e-4f},     {1e-4f, 1},        {1, 0},
+        {0, 1},           {-1e-4f, 2},    {2e-3f, -0.1f}, {-0.004f, -0.004f}};
     for (const glm::vec2 s : scales) {
         SCOPED_TRACE("scale " + std::to_string(s.x) + ", " + std::to_string(s.y));
         for (const ColliderShape* shape : {&fish, &ring}) {
@@ -182,6 +184,10 @@ TEST(ColliderOverlap, ChangingScaleRebuildsThePieces) {
         // Asking about another scale in between must not leave the wrong pieces behind.
         EXPECT_TRUE(fish.world_aabb(at(0, 0, 0, {2, 2})).is_valid());
     }
+    // Only the height changes: the back (y = 0.45 at scale 1) rises past the circle at 1.0.
+    EXPECT_FALSE(overlaps(fish, at(0, 0), crumb, at(0, 1)));
+    EXPECT_TRUE(overlaps(fish, at(0, 0, 0, {1, 3}), crumb, at(0, 1)));
+    EXPECT_FALSE(overlaps(fish, at(0, 0, 0, {1, 1}), crumb, at(0, 1)));
     // A copy keeps the outline, not the other shape's pieces.
     ColliderShape copy = fish;
     EXPECT_TRUE(overlaps(copy, at(0, 0, 0, {1.5f, 1.5f}), crumb, at(1.3f, 0)));
@@ -198,7 +204,9 @@ TEST(ColliderShapeTest, WorldAabb) {
         Pose2 pose;
         Aabb expected;
     } cases[] = {
-        {"circle: offset scaled, then turned", circle(0.5f, {1, 0}), at(10, 0, kPi / 2, {2, 1}),
+        {"circle: offset scaled, then turned",
+         circle(0.5f, {1, 0}),
+         at(10, 0, kPi / 2, {2, 1}),
          {{9, 1}, {11, 3}}},
         {"box turned", box(1, 0.5f), at(0, 0, kPi / 2), {{-0.5f, -1}, {0.5f, 1}}},
         {"wedge mirrored", poly(kWedge), at(5, 5, 0, {-1, 1}), {{3, 5}, {5, 6}}},

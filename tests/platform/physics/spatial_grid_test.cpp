@@ -99,7 +99,7 @@ TEST(SpatialGrid, EmptyAndBrokenBoxesAreNeverReported) {
         grid.insert(3, {{0, 0}, {inf, 1}});
         grid.insert(4, {{1, 1}, {0, 0}});
         grid.insert(5, {{0.5f, 0.5f}, {0.5f, 0.5f}});  // a point is a box
-        grid.insert(6, {{1, 0}, {2, 1}});               // touches the query's edge
+        grid.insert(6, {{1, 0}, {2, 1}});              // touches the query's edge
         for (int i = 0; i < 6; ++i) grid.query({{0, 0}, {1, 1}}, collect);
         grid.query({{nan, 0}, {1, 1}}, collect);
         grid.query({{1, 1}, {0, 0}}, collect);

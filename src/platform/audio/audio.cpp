@@ -1,0 +1,33 @@
+#include "platform/audio/audio.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace fb {
+namespace {
+std::atomic<float>& listener() {
+    static std::atomic<float> volume{1.0f};
+    return volume;
+}
+}  // namespace
+
+void Audio::set_listener_volume(float volume) {
+    if (!(volume >= 0.0f)) volume = 0.0f;  // negative or not a number
+    listener().store(std::min(volume, 1.0f), std::memory_order_relaxed);
+}
+
+float Audio::listener_volume() {
+    return listener().load(std::memory_order_relaxed);
+}
+
+Mixer& Audio::mixer() {
+    static Mixer m;
+    return m;
+}
+
+void Audio::reset() {
+    set_listener_volume(1.0f);
+    mixer().stop_all();
+}
+
+}  // namespace fb

@@ -1,0 +1,60 @@
+#pragma once
+// The mixer: plays clips as voices and mixes them into interleaved stereo float frames. The
+// game thread starts, changes and stops voices; the audio device's thread calls render().
+// Every call takes one lock, held briefly.
+//
+// The output of every voice is scaled by its volume (0 when muted) and by the global listener
+// volume (Audio::listener_volume), then clamped to -1..1.
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace fb {
+
+class Mixer {
+  public:
+    using VoiceId = std::uint64_t;  // 0 is never a voice
+    static constexpr int kDefaultSampleRate = 44100;
+
+    explicit Mixer(int sample_rate = kDefaultSampleRate) : m_sample_rate(sample_rate) {}
+
+    int sample_rate() const { return m_sample_rate; }
+    // The device may run at another rate than asked for; clips are resampled to it.
+    void set_sample_rate(int rate);
+
+    VoiceId play(AudioClipRef clip, float volume = 1.0f, bool loop = false, bool muted = false);
+    void stop(VoiceId id);
+    void stop_all();
+    bool is_playing(VoiceId id) const;
+    void set_volume(VoiceId id, float volume);
+    void set_muted(VoiceId id, bool muted);
+    void set_loop(VoiceId id, bool loop);
+    std::size_t voice_count() const;
+
+    // Writes `frames` stereo frames (2 * frames floats, left then right) into out, replacing
+    // what was there. Voices that reach the end of a clip without looping end.
+    void render(float* out, std::size_t frames);
+
+  private:
+    struct Voice {
+        VoiceId id;
+        AudioClipRef clip;
+        double position = 0.0;  // in clip samples
+        float volume = 1.0f;
+        bool loop = false;
+        bool muted = false;
+    };
+    Voice* find(VoiceId id);
+    const Voice* find(VoiceId id) const;
+
+    mutable std::mutex m_mutex;
+    std::vector<Voice> m_voices;
+    VoiceId m_next_id = 1;
+    int m_sample_rate;
+};
+
+}  // namespace fb

@@ -1,0 +1,20 @@
+#pragma once
+// A small PNG encoder for screenshots: 8-bit RGBA, no interlacing, zlib-compressed.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fb {
+
+// `rgba` holds height rows of width * 4 bytes, top row first. Throws std::invalid_argument
+// when the sizes do not match.
+std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std::uint8_t> rgba);
+
+// Writes the PNG file; on failure returns false and puts the reason in `error` (with the path).
+bool write_png(const std::filesystem::path& path, int width, int height,
+               std::span<const std::uint8_t> rgba, std::string* error = nullptr);
+
+}  // namespace fb

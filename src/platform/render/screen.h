@@ -1,0 +1,39 @@
+#pragma once
+// The size of the window that the draw list is drawn into, in drawing pixels (on a high-DPI
+// display these are the renderer's output pixels, not the window manager's points). The SDL
+// backend sets it whenever the window changes size; headless runs keep the default of
+// 1920 x 1080 or set their own. Everything that lays out in window pixels (the world camera,
+// the UI canvas, the overlay) reads it here. Like the input queue it is process-wide state:
+// there is one window.
+
+#include <glm/glm.hpp>
+
+namespace fb {
+
+class Screen {
+  public:
+    static constexpr glm::vec2 kDefaultSize{1280.0f, 720.0f};
+
+    static glm::vec2 window_size() { return state().size; }
+    // Drawing pixels per window point (1 unless the display is high-DPI).
+    static float pixel_scale() { return state().pixel_scale; }
+
+    // Sizes below one pixel are raised to one, so that nothing divides by zero.
+    static void set_window_size(glm::vec2 size_px, float pixel_scale = 1.0f) {
+        state().size = glm::max(size_px, glm::vec2(1.0f));
+        state().pixel_scale = pixel_scale > 0.0f ? pixel_scale : 1.0f;
+    }
+    static void reset() { state() = State{}; }
+
+  private:
+    struct State {
+        glm::vec2 size = kDefaultSize;
+        float pixel_scale = 1.0f;
+    };
+    static State& state() {
+        static State s;
+        return s;
+    }
+};
+
+}  // namespace fb

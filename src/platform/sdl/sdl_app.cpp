@@ -1,0 +1,188 @@
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
+#include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_input.h"
+
+namespace fb {
+
+SdlApp::SdlApp(const SdlAppOptions& options) {
+    // Touches must not come back as a second, synthesised mouse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw SdlError(std::string("cannot start SDL video: ") + SDL_GetError());
+    try {
+        if (options.offscreen) {
+            m_renderer = SdlRenderer::create_offscreen(options.window_size);
+        } else {
+            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+            if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, options.window_size.x,
+                                        options.window_size.y, flags);
+            if (!m_window) throw SdlError(std::string("cannot open the window: ") + SDL_GetError());
+            if (!options.software) {
+                Uint32 rflags = SDL_RENDERER_ACCELERATED;
+                if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+                m_sdl_renderer = SDL_CreateRenderer(m_window, -1, rflags);
+                if (!m_sdl_renderer)
+                    Log::line(std::string("render: no hardware renderer (") + SDL_GetError() +
+                              "); drawing with the software renderer");
+            }
+            if (!m_sdl_renderer)
+                m_sdl_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            if (!m_sdl_renderer)
+                throw SdlError(std::string("cannot create a renderer: ") + SDL_GetError());
+            m_renderer = std::make_unique<SdlRenderer>(m_sdl_renderer);
+        }
+    } catch (...) {
+        if (m_sdl_renderer) SDL_DestroyRenderer(m_sdl_renderer);
+        if (m_window) SDL_DestroyWindow(m_window);
+        SDL_Quit();
+        throw;
+    }
+    m_input = std::make_unique<SdlInput>();
+    if (options.audio) m_audio = std::make_unique<SdlAudioDevice>();
+    m_device = std::make_unique<SdlDevice>();
+    Device::set_backend(m_device.get());
+    update_screen_size();
+}
+
+SdlApp::~SdlApp() {
+    Device::set_backend(nullptr);
+    m_device.reset();
+    m_audio.reset();
+    m_input.reset();
+    m_renderer.reset();
+    if (m_sdl_renderer) SDL_DestroyRenderer(m_sdl_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+bool SdlApp::audio_open() const {
+    return m_audio && m_audio->is_open();
+}
+
+void SdlApp::update_screen_size() {
+    const glm::ivec2 out = m_renderer->output_size();
+    glm::vec2 points = out;
+    if (m_window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        if (w > 0 && h > 0) points = {w, h};
+    }
+    const glm::vec2 size = out;
+    const float scale = points.y > 0.0f ? size.y / points.y : 1.0f;
+    Screen::set_window_size(size, scale);
+    if (size != m_size_px) {
+        m_size_px = size;
+        if (m_size_listener) m_size_listener(size, scale);
+    }
+}
+
+void SdlApp::toggle_fullscreen() {
+    if (!m_window) return;
+    const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::line(std::string("window: cannot change full screen: ") + SDL_GetError());
+}
+
+void SdlApp::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            m_quit = true;
+            return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    m_minimised = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    m_minimised = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    m_input->release_all();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    m_quit = true;
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                toggle_fullscreen();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    glm::vec2 points = m_size_px;
+    if (m_window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        points = {w, h};
+    }
+    m_input->handle(e, points, m_size_px);
+}
+
+bool SdlApp::step(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    // Minimised: no frames at all, only waiting for the event that brings the window back.
+    bool waited = false;
+    while (m_minimised && !m_quit) {
+        if (SDL_WaitEvent(&e)) handle(e);
+        waited = true;
+    }
+    if (m_quit || engine.quit_requested()) return false;
+    update_screen_size();
+
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    double dt = engine.headless_frame_time();
+    if (m_last_counter != 0 && !waited)
+        dt = static_cast<double>(now - m_last_counter) /
+             static_cast<double>(SDL_GetPerformanceFrequency());
+    m_last_counter = now;
+
+    m_input->update_axes();
+    Input::update_axes(static_cast<float>(dt));
+    engine.run_frame(dt);
+
+    m_renderer->render(m_list, m_clear);
+    if (m_screenshot) {
+        std::string error;
+        if (m_renderer->save_png(*m_screenshot, &error)) {
+            Log::line("screenshot saved to " + m_screenshot->string());
+        } else {
+            Log::line(error);
+        }
+        m_screenshot.reset();
+    }
+    if (m_window) SDL_RenderPresent(m_sdl_renderer);
+    return !engine.quit_requested();
+}
+
+int SdlApp::run(Engine& engine, int max_frames) {
+    const std::uint64_t first = engine.clock().frame_count();
+    auto ran = [&] { return static_cast<int>(engine.clock().frame_count() - first); };
+    while ((max_frames < 0 || ran() < max_frames) && step(engine)) {
+    }
+    return ran();
+}
+
+}  // namespace fb

@@ -1,0 +1,104 @@
+#pragma once
+// The windowed game on SDL2: the window (resizable, high-DPI, F11 toggles full screen), the
+// renderer (hardware, else software; or offscreen, with no window at all, drawing into a
+// surface), the audio device, device services and the frame loop.
+//
+// One pass of the loop:
+//   1. poll SDL events: quit, window changes, F11, pointer, keys, controllers -> fb::Input;
+//   2. while the window is minimised, wait for events and run no frame;
+//   3. set the raw axes from keys and stick, then Input::update_axes(frame time);
+//   4. engine.run_frame(real frame time, from SDL's performance counter);
+//   5. draw the frame's draw list (filled by the engine's systems during run_frame),
+//      take a pending screenshot, present.
+// It ends when the window is closed or the engine asks to quit.
+//
+// The window size in drawing pixels goes to fb::Screen before every frame (and to the
+// listener, when set, whenever it changes).
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/draw_list.h"
+#include "platform/sdl/sdl_renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace fb {
+
+class Engine;
+class SdlInput;
+class SdlAudioDevice;
+class SdlDevice;
+
+struct SdlAppOptions {
+    std::string title = "Finbite";
+    glm::ivec2 window_size{1280, 720};  // window points (offscreen: pixels)
+    bool offscreen = false;             // no window: the software renderer draws into a surface
+    bool software = false;              // a window, drawn with the software renderer
+    bool vsync = true;
+    bool audio = true;
+    bool fullscreen = false;
+};
+
+class SdlApp {
+  public:
+    // Starts SDL. Throws SdlError when neither a window with a renderer nor the offscreen
+    // surface can be had, FontError when the fonts are missing.
+    explicit SdlApp(const SdlAppOptions& options = {});
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // The list that the engine's systems draw into and that each pass renders.
+    DrawList& draw_list() { return m_list; }
+    SdlRenderer& renderer() { return *m_renderer; }
+    bool has_window() const { return m_window != nullptr; }
+    bool audio_open() const;
+
+    // Runs passes until the window closes or the engine asks to quit; max_frames >= 0 stops
+    // after that many frames. Returns the number of frames run.
+    int run(Engine& engine, int max_frames = -1);
+    // One pass; false when the application should end.
+    bool step(Engine& engine);
+
+    // Saved after the next frame is drawn; logs one line with the result.
+    void request_screenshot(std::filesystem::path path) { m_screenshot = std::move(path); }
+    // Saves the frame drawn last.
+    bool save_png(const std::filesystem::path& path, std::string* error = nullptr) const {
+        return m_renderer->save_png(path, error);
+    }
+
+    void toggle_fullscreen();
+    void set_size_listener(std::function<void(glm::vec2 size_px, float pixel_scale)> listener) {
+        m_size_listener = std::move(listener);
+    }
+    // The colour behind everything (the world renderer usually covers it).
+    void set_clear_color(Rgba color) { m_clear = color; }
+
+  private:
+    void handle(const SDL_Event& e);
+    void update_screen_size();
+
+    SDL_Window* m_window = nullptr;
+    struct SDL_Renderer* m_sdl_renderer = nullptr;  // the window's (owned here)
+    std::unique_ptr<SdlRenderer> m_renderer;
+    std::unique_ptr<SdlInput> m_input;
+    std::unique_ptr<SdlAudioDevice> m_audio;
+    std::unique_ptr<SdlDevice> m_device;
+    DrawList m_list;
+    std::optional<std::filesystem::path> m_screenshot;
+    std::function<void(glm::vec2, float)> m_size_listener;
+    glm::vec2 m_size_px{0.0f};
+    Rgba m_clear{0, 0, 0, 255};
+    std::uint64_t m_last_counter = 0;
+    bool m_quit = false;
+    bool m_minimised = false;
+};
+
+}  // namespace fb

@@ -1,0 +1,100 @@
+#pragma once
+// Turns a DrawList into pixels with an SDL renderer: pictures as triangle geometry (a
+// partial horizontal fill cuts the mesh at the fill line), rectangles (rounded corners as
+// triangles), text through SDL2_ttf with a cache of rendered lines. Commands draw in layer
+// order, and in list order within a layer.
+//
+// It draws either into a window's renderer (owned by SdlApp) or, offscreen, into an
+// SDL_Surface with the software renderer: no display needed, the same pixels on every
+// machine, and the frame can be saved as PNG.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/draw_list.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+typedef struct _TTF_Font TTF_Font;
+
+namespace fb {
+
+// A font that cannot be found or opened; the message names the file and the package.
+class FontError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Something SDL refused (the message carries SDL's own reason).
+class SdlError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FontFiles {
+    std::filesystem::path regular;
+    std::filesystem::path bold;
+};
+
+// DejaVu Sans and DejaVu Sans Bold: from FINBITE_FONT_DIR when set, else the folder that
+// Debian's fonts-dejavu-core installs. Throws FontError naming the missing file.
+FontFiles find_fonts();
+
+class SdlRenderer {
+  public:
+    // Draws into a renderer that the caller owns (a window's).
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    // Draws into a surface of this size with the software renderer (owned here).
+    static std::unique_ptr<SdlRenderer> create_offscreen(glm::ivec2 size_px);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears to `clear` and draws the list; does not present.
+    void render(const DrawList& list, Rgba clear = Rgba{0, 0, 0, 255});
+    // The drawing area in pixels.
+    glm::ivec2 output_size() const;
+    // The pixels drawn so far, RGBA, top row first.
+    std::vector<std::uint8_t> read_pixels() const;
+    // Saves the current frame (call after render and before the window presents it).
+    bool save_png(const std::filesystem::path& path, std::string* error = nullptr) const;
+
+    SDL_Renderer* sdl_renderer() const { return m_renderer; }
+    std::size_t cached_text_count() const { return m_text_cache.size(); }
+
+  private:
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t last_used = 0;
+    };
+
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    void draw_picture(const DrawPicture& p);
+    void draw_rect(const DrawRect& r);
+    void draw_text(const DrawText& t);
+    void draw_geometry();
+    TTF_Font* font(bool bold, int size_px);
+    const CachedText* text_texture(const DrawText& t, int wrap_width);
+    void evict_old_text();
+
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr;  // offscreen only (then the renderer is ours too)
+    FontFiles m_font_files;
+    std::map<std::pair<bool, int>, TTF_Font*> m_fonts;
+    std::map<std::string, CachedText> m_text_cache;
+    std::uint64_t m_frame = 0;
+    std::vector<SDL_Vertex> m_vertices;  // scratch for one geometry call
+    std::vector<int> m_indices;
+};
+
+}  // namespace fb
