@@ -80,7 +80,7 @@ TEST_F(Ads, FormatsThatAreNotLoadedAndFailuresReportErrors) {
 }
 
 TEST_F(Ads, TheCardTakesPointerEventsAndItsCloseButtonCloses) {
-    Screen::reset();  // 1920 x 1080
+    Screen::set_window_size({1920.0f, 1080.0f});
     ads.show_rewarded();
     frames(1);
     // The close button sits in the top right corner.
