@@ -1,6 +1,7 @@
 #include "platform/audio/mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio.h"
 
@@ -78,7 +79,7 @@ void Mixer::render(float* out, std::size_t frames) {
         for (std::size_t f = 0; f < frames; ++f) {
             if (v.position >= n) {
                 if (!v.loop) break;
-                v.position -= n;
+                v.position = std::fmod(v.position, n);
             }
             // Linear interpolation between neighbouring samples (wrapping when looping).
             const auto i = static_cast<std::size_t>(v.position);

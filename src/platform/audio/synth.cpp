@@ -1,6 +1,7 @@
 #include "platform/audio/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -27,6 +28,40 @@ Harmonics harmonics(Tone::Wave w) {
     return {{1.0f, 0.0f, 0.0f, 0.0f, 0.0f}};
 }
 
+// One cycle of a wave, sampled finely enough that linear interpolation between entries is
+// far below audibility; rendering then needs no trigonometry per sample.
+struct WaveTable {
+    static constexpr int kSize = 4096;
+    float v[kSize + 1];
+    int top_harmonic = 1;
+    float at(double phase) const {
+        const double x = phase * kSize;
+        const int i = static_cast<int>(x);
+        const float t = static_cast<float>(x - i);
+        return v[i] + (v[i + 1] - v[i]) * t;
+    }
+};
+
+const WaveTable& wave_table(Tone::Wave w) {
+    static const auto tables = [] {
+        std::array<WaveTable, 4> all{};
+        for (int k = 0; k < 4; ++k) {
+            const Harmonics h = harmonics(static_cast<Tone::Wave>(k));
+            WaveTable& t = all[static_cast<std::size_t>(k)];
+            for (int j = 0; j < 5; ++j)
+                if (h.a[j] != 0.0f) t.top_harmonic = j + 1;
+            for (int i = 0; i <= WaveTable::kSize; ++i) {
+                const double phase = kTwoPi * i / WaveTable::kSize;
+                double v = 0.0;
+                for (int j = 0; j < 5; ++j) v += h.a[j] * std::sin((j + 1) * phase);
+                t.v[i] = static_cast<float>(v);
+            }
+        }
+        return all;
+    }();
+    return tables[static_cast<std::size_t>(w)];
+}
+
 // A small repeatable generator for the noise and the placement of the bubbles.
 struct Lcg {
     std::uint32_t state;
@@ -49,47 +84,75 @@ SampleBuffer::SampleBuffer(int sample_rate, double length_s, bool looping)
       m_looping(looping),
       m_samples(static_cast<std::size_t>(std::max(1.0, std::round(length_s * m_rate))), 0.0f) {}
 
-void SampleBuffer::put(std::int64_t index, float value) {
-    const auto n = static_cast<std::int64_t>(m_samples.size());
-    if (m_looping) {
-        index %= n;
-        if (index < 0) index += n;
-    } else if (index < 0 || index >= n) {
-        return;
+// Walks the buffer from a start index, wrapping at the end of a looping buffer and
+// dropping what falls outside a plain one; cheaper than a modulo per sample.
+class SampleBuffer::Cursor {
+  public:
+    Cursor(SampleBuffer& b, std::int64_t start)
+        : m_data(b.m_samples.data()),
+          m_n(static_cast<std::int64_t>(b.m_samples.size())),
+          m_loop(b.m_looping) {
+        m_i = start;
+        if (m_loop) {
+            m_i %= m_n;
+            if (m_i < 0) m_i += m_n;
+        }
     }
-    m_samples[static_cast<std::size_t>(index)] += value;
-}
+    void add(float v) {
+        if (m_i >= 0 && m_i < m_n) m_data[m_i] += v;
+        if (++m_i == m_n && m_loop) m_i = 0;
+    }
+
+  private:
+    float* m_data;
+    std::int64_t m_n;
+    bool m_loop;
+    std::int64_t m_i;
+};
 
 void SampleBuffer::add(const Tone& tone) {
-    const Harmonics h = harmonics(tone.wave);
+    // One cycle of the full wave and of a plain sine; a tone whose top harmonic would pass
+    // half the sample rate falls back to the sine, so nothing folds back as a false pitch.
+    const WaveTable& full = wave_table(tone.wave);
+    const WaveTable& sine = wave_table(Tone::Wave::Sine);
     const auto start = static_cast<std::int64_t>(std::llround(tone.start_s * m_rate));
     const auto count = static_cast<std::int64_t>(std::llround(tone.length_s * m_rate));
-    const double glide = tone.end_freq_hz > 0.0f ? std::log(tone.end_freq_hz / tone.freq_hz) : 0.0;
-    double phase = 0.0;
+    if (count <= 0) return;
+    const double nyquist = 0.5 * m_rate;
+    const double glide = tone.end_freq_hz > 0.0f ? std::log(tone.end_freq_hz / tone.freq_hz) /
+                                                       static_cast<double>(count)
+                                                 : 0.0;
+    const double glide_step = std::exp(glide);  // pitch ratio from one sample to the next
+    const double decay_step = tone.decay_s > 0.0f ? std::exp(-1.0 / (tone.decay_s * m_rate)) : 1.0;
+    const auto attack = static_cast<std::int64_t>(tone.attack_s * static_cast<float>(m_rate));
+    const auto release = static_cast<std::int64_t>(tone.release_s * static_cast<float>(m_rate));
+    const double vib_step = static_cast<double>(tone.vibrato_hz) / m_rate;
+
+    double f = tone.freq_hz;
+    double phase = 0.0, vib_phase = 0.0, decay = 1.0;
+    Cursor out(*this, start);
     for (std::int64_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / m_rate;
-        double f = tone.freq_hz * std::exp(glide * t / tone.length_s);
-        if (tone.vibrato_hz > 0.0f)
-            f *= 1.0 + tone.vibrato_depth * std::sin(kTwoPi * tone.vibrato_hz * t);
-        if (f * 5.0 >= 0.5 * m_rate) f = std::min(f, 0.45 * m_rate);  // stay under Nyquist
-        phase += kTwoPi * f / m_rate;
-        if (phase > kTwoPi) phase -= kTwoPi;
-
-        float env = 1.0f;
-        if (t < tone.attack_s) {
-            env = static_cast<float>(t / tone.attack_s);
-        } else if (tone.decay_s > 0.0f) {
-            env = static_cast<float>(std::exp(-(t - tone.attack_s) / tone.decay_s));
+        double fi = f;
+        if (tone.vibrato_hz > 0.0f) {
+            fi *= 1.0 + tone.vibrato_depth * sine.at(vib_phase);
+            vib_phase += vib_step;
+            if (vib_phase >= 1.0) vib_phase -= 1.0;
         }
-        const double left = tone.length_s - t;
-        if (tone.release_s > 0.0f && left < tone.release_s)
-            env *= static_cast<float>(left / tone.release_s);
-
-        double v = 0.0;
-        for (int k = 0; k < 5; ++k)
-            if (h.a[k] != 0.0f && f * (k + 1) < 0.5 * m_rate)
-                v += h.a[k] * std::sin((k + 1) * phase);
-        put(start + i, static_cast<float>(v) * tone.amplitude * env);
+        fi = std::min(fi, 0.45 * m_rate);
+        double env = 1.0;
+        if (i < attack) {
+            env = static_cast<double>(i) / static_cast<double>(attack);
+        } else {
+            env = decay;
+            decay *= decay_step;
+        }
+        if (const std::int64_t left = count - i; left < release)
+            env *= static_cast<double>(left) / static_cast<double>(release);
+        const WaveTable& table = fi * full.top_harmonic < nyquist ? full : sine;
+        out.add(static_cast<float>(table.at(phase) * env) * tone.amplitude);
+        phase += fi / m_rate;
+        if (phase >= 1.0) phase -= 1.0;
+        f *= glide_step;
     }
 }
 
@@ -101,6 +164,7 @@ void SampleBuffer::add_noise(double start_s, double length_s, float amplitude, f
     const float k =
         1.0f - std::exp(-static_cast<float>(kTwoPi) * cutoff_hz / static_cast<float>(m_rate));
     float y = 0.0f;
+    Cursor out(*this, start);
     for (std::int64_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(m_rate);
         y += k * (rng.range(-1.0f, 1.0f) - y);
@@ -108,7 +172,7 @@ void SampleBuffer::add_noise(double start_s, double length_s, float amplitude, f
                                  : (decay_s > 0.0f ? std::exp(-(t - attack_s) / decay_s) : 1.0f);
         const float left = static_cast<float>(length_s) - t;
         if (left < 0.02f) env *= left / 0.02f;
-        put(start + i, y * amplitude * env);
+        out.add(y * amplitude * env);
     }
 }
 

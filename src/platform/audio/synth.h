@@ -53,7 +53,7 @@ class SampleBuffer {
     AudioClipRef to_clip(std::string name) const;
 
   private:
-    void put(std::int64_t index, float value);
+    class Cursor;
 
     int m_rate;
     bool m_looping;
@@ -64,7 +64,7 @@ class SampleBuffer {
 // underwater loop of 24 s: soft pads over a slow bass, a slow arpeggio with an echo, bubbly
 // plucks and a swell of filtered noise. The effects are short and end in silence.
 namespace sounds {
-AudioClipRef underwater_music(int sample_rate = 44100);
+AudioClipRef underwater_music(int sample_rate = 22050);  // soft content: half rate is plenty
 AudioClipRef bite(int sample_rate = 44100);
 AudioClipRef power_up(int sample_rate = 44100);
 AudioClipRef death(int sample_rate = 44100);

@@ -138,6 +138,9 @@ void SdlApp::handle(const SDL_Event& e) {
         points = {w, h};
     }
     m_input->handle(e, points, m_size_px);
+    // A controller's rumble stands in for vibration when there is no haptic device.
+    if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED)
+        m_device->set_controller(m_input->controller());
 }
 
 bool SdlApp::step(Engine& engine) {
@@ -164,7 +167,7 @@ bool SdlApp::step(Engine& engine) {
     engine.run_frame(dt);
 
     m_renderer->render(m_list, m_clear);
-    if (m_screenshot) {
+    if (m_screenshot && --m_screenshot_in <= 0) {
         std::string error;
         if (m_renderer->save_png(*m_screenshot, &error)) {
             Log::line("screenshot saved to " + m_screenshot->string());

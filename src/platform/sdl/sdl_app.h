@@ -67,8 +67,13 @@ class SdlApp {
     // One pass; false when the application should end.
     bool step(Engine& engine);
 
-    // Saved after the next frame is drawn; logs one line with the result.
-    void request_screenshot(std::filesystem::path path) { m_screenshot = std::move(path); }
+    // Saved once the frame `frames_from_now` frames ahead (1: the next one) is drawn; logs
+    // one line with the result. run(engine, n) after request_screenshot(path, n) shows the
+    // last of the n frames.
+    void request_screenshot(std::filesystem::path path, int frames_from_now = 1) {
+        m_screenshot = std::move(path);
+        m_screenshot_in = frames_from_now < 1 ? 1 : frames_from_now;
+    }
     // Saves the frame drawn last.
     bool save_png(const std::filesystem::path& path, std::string* error = nullptr) const {
         return m_renderer->save_png(path, error);
@@ -93,6 +98,7 @@ class SdlApp {
     std::unique_ptr<SdlDevice> m_device;
     DrawList m_list;
     std::optional<std::filesystem::path> m_screenshot;
+    int m_screenshot_in = 0;  // frames until the screenshot is taken
     std::function<void(glm::vec2, float)> m_size_listener;
     glm::vec2 m_size_px{0.0f};
     Rgba m_clear{0, 0, 0, 255};

@@ -83,7 +83,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(glm::ivec2 size_px) {
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, t] : m_text_cache) SDL_DestroyTexture(t.texture);
-    for (auto& [key, f] : m_fonts) TTF_CloseFont(f);
+    for (FontSlot& slot : m_fonts)
+        if (slot.font) TTF_CloseFont(slot.font);
     TTF_Quit();
     if (m_surface) {
         SDL_DestroyRenderer(m_renderer);
@@ -175,38 +176,52 @@ void SdlRenderer::draw_rect(const DrawRect& r) {
 }
 
 TTF_Font* SdlRenderer::font(bool bold, int size_px) {
-    const auto key = std::make_pair(bold, size_px);
-    if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
-    const std::filesystem::path& file = bold ? m_font_files.bold : m_font_files.regular;
-    TTF_Font* f = TTF_OpenFont(file.string().c_str(), size_px);
-    if (!f) {
-        // Logged once per font and size: the text is skipped, the frame goes on.
-        Log::line("text: cannot open the font " + file.string() + ": " + TTF_GetError());
+    // One open font per face, resized on demand: sizes follow the window's scale, so a
+    // font per size would pile up while the window is resized. Only cache misses get here.
+    FontSlot& slot = m_fonts[bold ? 1 : 0];
+    if (slot.failed) return nullptr;
+    if (!slot.font) {
+        const std::filesystem::path& file = bold ? m_font_files.bold : m_font_files.regular;
+        slot.font = TTF_OpenFont(file.string().c_str(), size_px);
+        if (!slot.font) {
+            // Logged once: text in this face is skipped, the frame goes on.
+            Log::line("text: cannot open the font " + file.string() + ": " + TTF_GetError());
+            slot.failed = true;
+            return nullptr;
+        }
+        slot.size = size_px;
+    } else if (slot.size != size_px && TTF_SetFontSize(slot.font, size_px) == 0) {
+        slot.size = size_px;
     }
-    m_fonts[key] = f;
-    return f;
+    return slot.font;
 }
 
-const SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t, int wrap_width) {
+const SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
     const int size = std::max(1, static_cast<int>(std::lround(t.size_px)));
-    std::string key = std::to_string(size) + (t.bold ? "b" : "r") + std::to_string(wrap_width) +
-                      "a" + std::to_string(static_cast<int>(t.align)) + "|" + t.text;
+    const int box_w = static_cast<int>(t.max.x - t.min.x);
+    std::string key = std::to_string(size) + (t.bold ? "b" : "r") + std::to_string(box_w) + "a" +
+                      std::to_string(static_cast<int>(t.align)) + "|" + t.text;
     if (auto it = m_text_cache.find(key); it != m_text_cache.end()) {
         it->second.last_used = m_frame;
         return &it->second;
     }
     TTF_Font* f = font(t.bold, size);
     if (!f) return nullptr;
+    // One line when it fits the box; otherwise wrapped to the box's width. Line breaks in the
+    // text always break (a wrap length of 0 breaks at them only).
+    int w = 0, h = 0;
+    const bool fits = box_w < 1 || (TTF_SizeUTF8(f, t.text.c_str(), &w, &h) == 0 && w <= box_w);
+    const bool multi_line = t.text.find('\n') != std::string::npos;
     // Rendered in white; the command's colour is applied as the texture's colour and alpha
     // modulation, so one texture serves every colour.
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = nullptr;
-    if (wrap_width > 0) {
+    if (multi_line || !fits) {
         TTF_SetFontWrappedAlign(f, t.align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                    : t.align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                                   : TTF_WRAPPED_ALIGN_RIGHT);
         s = TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), white,
-                                           static_cast<Uint32>(wrap_width));
+                                           static_cast<Uint32>(fits ? 0 : box_w));
     } else {
         s = TTF_RenderUTF8_Blended(f, t.text.c_str(), white);
     }
@@ -222,17 +237,7 @@ const SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t, int 
 void SdlRenderer::draw_text(const DrawText& t) {
     if (t.text.empty() || t.color.a == 0) return;
     const glm::vec2 box = t.max - t.min;
-    // One line when it fits the box; otherwise wrapped to the box width.
-    int wrap = 0;
-    const int size = std::max(1, static_cast<int>(std::lround(t.size_px)));
-    if (TTF_Font* f = font(t.bold, size)) {
-        int w = 0, h = 0;
-        const bool multi_line = t.text.find('\n') != std::string::npos;
-        if (multi_line ||
-            (TTF_SizeUTF8(f, t.text.c_str(), &w, &h) == 0 && w > box.x && box.x >= 1.0f))
-            wrap = std::max(1, static_cast<int>(box.x));
-    }
-    const CachedText* c = text_texture(t, wrap);
+    const CachedText* c = text_texture(t);
     if (!c) return;
     float x = t.min.x;
     if (t.align == TextAlign::Center) x = t.min.x + 0.5f * (box.x - static_cast<float>(c->w));

@@ -84,13 +84,18 @@ class SdlRenderer {
     void draw_text(const DrawText& t);
     void draw_geometry();
     TTF_Font* font(bool bold, int size_px);
-    const CachedText* text_texture(const DrawText& t, int wrap_width);
+    const CachedText* text_texture(const DrawText& t);
     void evict_old_text();
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // offscreen only (then the renderer is ours too)
     FontFiles m_font_files;
-    std::map<std::pair<bool, int>, TTF_Font*> m_fonts;
+    struct FontSlot {
+        TTF_Font* font = nullptr;
+        int size = 0;
+        bool failed = false;
+    };
+    FontSlot m_fonts[2];  // regular, bold
     std::map<std::string, CachedText> m_text_cache;
     std::uint64_t m_frame = 0;
     std::vector<SDL_Vertex> m_vertices;  // scratch for one geometry call

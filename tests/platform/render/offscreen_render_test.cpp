@@ -160,6 +160,29 @@ TEST_F(OffscreenFrame, DrawsPicturesRectsAndTextIntoAPng) {
         for (int x = 160; x < 320; ++x) text_pixels += img.at(x, y).r > 200 ? 1 : 0;
     EXPECT_GT(text_pixels, 100);
 
+    // Text wider than its box wraps onto more lines, inside the box's width.
+    DrawList wrapped;
+    wrapped.add_text(DrawText{"one two three four five six",
+                              {10, 10},
+                              {90, 190},
+                              16.0f,
+                              rgb(0xffffff),
+                              TextAlign::Left,
+                              false});
+    renderer->render(wrapped);
+    const std::vector<std::uint8_t> px = renderer->read_pixels();
+    int top = 200, bottom = -1, right = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (px[(static_cast<std::size_t>(y) * 320 + x) * 4] > 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                right = std::max(right, x);
+            }
+    EXPECT_GT(bottom - top, 40) << "several lines";
+    EXPECT_LE(right, 90);
+    renderer->render(list);
+
     // The same text again comes from the cache.
     const std::size_t cached = renderer->cached_text_count();
     renderer->render(list);

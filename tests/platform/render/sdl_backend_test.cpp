@@ -177,12 +177,14 @@ TEST_F(Backend, OffscreenFramesDrawTheWorldAndSaveScreenshots) {
                                                               : "/tmp") /
         "render" / "backend_frame.png";
     std::filesystem::remove(shot);
-    app.request_screenshot(shot);
-    EXPECT_EQ(app.run(engine(), 3), 3);
+    app.request_screenshot(shot, 3);  // after the last of the three frames
+    EXPECT_EQ(app.run(engine(), 2), 2);
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    EXPECT_EQ(app.run(engine(), 1), 1);
     EXPECT_EQ(engine().clock().frame_count(), 3u);
     EXPECT_EQ(Screen::window_size(), glm::vec2(400, 300));
     EXPECT_TRUE(std::filesystem::exists(shot));
-    EXPECT_TRUE(log.contains("screenshot saved to " + shot.string()));
+    EXPECT_EQ(log.count("screenshot saved to " + shot.string()), 1u);
 
     const std::vector<std::uint8_t> px = app.renderer().read_pixels();
     EXPECT_EQ(pixel(px, 400, 200, 150), rgb(0xffffff));  // the square at the camera's centre
