@@ -2,6 +2,7 @@
 
 #include "game/fish/enemy_fish_behaviour.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/game_settings.h"
 #include "game/flow/object_pooler.h"
 #include "game/flow/panels_manager.h"
 #include "game/meta/ads_manager.h"
@@ -23,6 +24,7 @@ void reset_class_wide_state() {
     Revive::reset_class_wide();
     FishShop::reset_class_wide();
     AdsManager::reset_class_wide();
+    GameSettings::reset();
 }
 
 }  // namespace game

@@ -21,8 +21,11 @@ struct GameSettings {
     std::string store_page_url() const;
 
     static GameSettings& current();
-    // Reads <data dir>/settings.json when it exists (into current()).
+    // Reads <data dir>/settings.json when it exists (into current()), starting from the
+    // defaults, and hands PackageIdentifier to fb::Device.
     static void load(const std::filesystem::path& data_dir);
+    // Back to the built-in defaults (a fresh application; tests).
+    static void reset();
 };
 
 // Percent-encodes everything but unreserved characters (letters, digits, - . _ ~).

@@ -8,10 +8,10 @@
 namespace game {
 
 class FishPolygonCollider : public fb::ComponentOf<FishPolygonCollider> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "FishPolygonCollider";
 
-protected:
+  protected:
     void on_contact_begin(fb::Collider& other) override;
 };
 

@@ -17,7 +17,7 @@ namespace game {
 class VirtualJoystick;
 
 class Move : public fb::ComponentOf<Move> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Move";
     static void declare_operations(fb::OperationTable& ops);
 
@@ -27,7 +27,7 @@ public:
     fb::Handle<fb::SceneObject> joyStick;
     fb::Handle<fb::SceneObject> PlayerFish;
     fb::Handle<fb::RigidBody3D> rb;
-    fb::Handle<fb::FixedJoystick> joystick;            // not used
+    fb::Handle<fb::FixedJoystick> joystick;  // not used
     fb::Handle<fb::FixedJoystick> RotationalJoystick;
     float rotationSpeed = 1.0f;
     float Speed = 1.0f;
@@ -35,7 +35,7 @@ public:
     void UpdateMovePlayer();
     void UpdatePlayerRotation();
 
-protected:
+  protected:
     void on_create() override;
     void on_start() override;
     void on_frame() override;
@@ -43,7 +43,7 @@ protected:
 };
 
 class PlayerMovement : public fb::ComponentOf<PlayerMovement> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "PlayerMovement";
     static void declare_operations(fb::OperationTable& ops);
 
@@ -54,38 +54,38 @@ public:
 
     void ControlPlayer();
 
-protected:
+  protected:
     void on_start() override;
     void on_frame() override { ControlPlayer(); }
 };
 
 class SimpleRotation : public fb::ComponentOf<SimpleRotation> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "SimpleRotation";
 
     fb::Handle<fb::RigidBody3D> rb;  // not read
     float speed = 1.0f;
 
-protected:
+  protected:
     void on_start() override;
     void on_frame() override;
 };
 
 // Kinds without behaviour: their start and frame steps are empty.
 class AiFishMovement : public fb::ComponentOf<AiFishMovement> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "AiFishMovement";
 };
 class BgScript : public fb::ComponentOf<BgScript> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "BgScript";
 };
 class BossFish : public fb::ComponentOf<BossFish> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "BossFish";
 };
 class CharacterSelection : public fb::ComponentOf<CharacterSelection> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "CharacterSelection";
 };
 

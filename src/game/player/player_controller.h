@@ -18,7 +18,7 @@ namespace game {
 class VirtualJoystick;
 
 class PlayerController : public fb::ComponentOf<PlayerController> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "PlayerController";
     static void declare_operations(fb::OperationTable& ops);
 
@@ -29,8 +29,8 @@ public:
     fb::Handle<fb::FixedJoystick> fixedJoystick;  // template; only the spare operations read it
     fb::Handle<fb::RigidBody2D> rb;
     fb::Handle<fb::SceneObject> joystickImage;
-    fb::Handle<fb::SceneObject> Player;           // template; not read
-    float Speed = 2.0f;                           // template
+    fb::Handle<fb::SceneObject> Player;  // template; not read
+    float Speed = 2.0f;                  // template
     glm::vec3 initiliPosition{0.0f};
     fb::Handle<fb::SceneObject> dummy;
     float XPositionmax = 14.0f, XPositionmin = -14.0f;  // template
@@ -41,10 +41,17 @@ public:
     void UpdateMovePlayer();
     void UpdateLookPlayer();
 
-protected:
+  protected:
     void on_create() override;
     void on_start() override;
     void on_frame() override;
+
+  private:
+    // The fish's own collider waits for Play together with its first-child collider (see the
+    // template notes in player_fish.h).
+    void hold_own_collider_until_play();
+    void release_own_collider_at_play();
+    bool m_own_collider_held = false;
 };
 
 // The clamp the fish and the camera share: below the minimum becomes the minimum, otherwise

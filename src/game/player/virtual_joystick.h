@@ -16,14 +16,14 @@ class Image;
 namespace game {
 
 class VirtualJoystick : public fb::ComponentOf<VirtualJoystick>, public fb::PointerHandler {
-public:
+  public:
     static constexpr std::string_view kTypeName = "VirtualJoystick";
 
-    fb::Handle<fb::Image> bgImg;            // scene: the background
-    fb::Handle<fb::Image> jsImg;            // scene: the knob
-    fb::Handle<fb::SceneObject> jstick;     // scene; not read
-    float movment = 0.0f;                   // accumulated drag time, never reset
-    fb::Handle<fb::SceneObject> mainCam;    // taken before the first frame; not read
+    fb::Handle<fb::Image> bgImg;          // scene: the background
+    fb::Handle<fb::Image> jsImg;          // scene: the knob
+    fb::Handle<fb::SceneObject> jstick;   // scene; not read
+    float movment = 0.0f;                 // accumulated drag time, never reset
+    fb::Handle<fb::SceneObject> mainCam;  // taken before the first frame; not read
 
     glm::vec3 InputDirection() const { return m_input_direction; }
     void set_InputDirection(glm::vec3 d) { m_input_direction = d; }
@@ -32,10 +32,10 @@ public:
     void on_pointer_drag(const fb::PointerEventData& e) override;
     void on_pointer_up(const fb::PointerEventData& e) override;
 
-protected:
+  protected:
     void on_start() override;
 
-private:
+  private:
     glm::vec3 m_input_direction{0.0f};
 };
 

@@ -1,0 +1,40 @@
+#pragma once
+// The autoplay bot: plays a level as a player would, through the on-screen joystick only.
+// Each frame it picks where to swim: to a stamina power-up when stamina runs low, to the
+// nearest objective fish while the objective is short, then to the boss (or, on a level
+// without one, to any fish, since the next contact completes the level); it steers around
+// bacteria and away from a boss it may not touch yet, and back from the edges of the sea.
+// On the main menu it presses Play.
+
+#include <glm/glm.hpp>
+
+namespace game {
+class GameApp;
+}
+
+namespace fb {
+
+class AutoplayBot {
+public:
+    explicit AutoplayBot(game::GameApp& app) : m_app(app) {}
+
+    // Queues this frame's joystick event (or the Play tap); call before each frame.
+    void steer();
+    // Lets go of the joystick.
+    void release();
+    // The level is complete or the player fish is dead (revive offer or game over).
+    bool level_over() const;
+    bool level_complete() const;
+
+private:
+    bool press_play();
+    glm::vec2 desired_direction(glm::vec2 player) const;
+
+    game::GameApp& m_app;
+    bool m_holding = false;
+};
+
+// Presses and releases at a window point (queued for the next frame's input phase).
+void tap_at(glm::vec2 window_px);
+
+}  // namespace fb

@@ -1,0 +1,159 @@
+#include "app/scenario/dump.h"
+
+#include "app/game_app.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/object_pooler.h"
+#include "game/flow/panels_manager.h"
+#include "game/meta/ads_manager.h"
+#include "game/meta/fish_shop.h"
+#include "game/meta/revive.h"
+#include "game/player/player_controller.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace fb::scenario {
+namespace {
+
+using nlohmann::json;
+
+// A section whose objects are missing (another scene, a destroyed object) is null.
+template <class F>
+json section(F&& f) {
+    try {
+        return f();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+json panels() {
+    auto& pm = game::PanelsManager::Instance.checked();
+    json out = json::array();
+    for (int i = 0; i < pm.PanelsList.count(); ++i) {
+        SceneObject* p = pm.PanelsList[i].get();
+        if (p && p->active_self()) out.push_back(i);
+    }
+    return out;
+}
+
+json player() {
+    auto& gm = game::GameManager::Instance.checked();
+    SceneObject& fish = gm.player_fish();
+    auto pc = fish.get_component<game::PlayerController>();
+    glm::vec3 p = fish.position();
+    return {{"active", fish.active_in_hierarchy()},
+            {"x", p.x},
+            {"y", p.y},
+            {"scale", fish.local_scale().x},
+            {"speed", pc ? json(pc->Speed) : json(nullptr)},
+            {"stopped", pc ? json(pc->Stopped) : json(nullptr)}};
+}
+
+json fish() {
+    auto& pool = game::ObjectPooler::Instance.checked();
+    int live = 0;
+    auto count_live = [&](const List<Handle<SceneObject>>& list) {
+        for (const auto& h : list)
+            if (SceneObject* o = h.get(); o && o->active_in_hierarchy()) ++live;
+    };
+    count_live(pool.InGameFishes);
+    count_live(pool.ObjectiveFish_List);
+    return {{"in_game", pool.InGameFishes.count()},
+            {"pooled", pool.PooledObjects.count()},
+            {"objective_listed", pool.ObjectiveFish_List.count()},
+            {"live", live}};
+}
+
+json boss() {
+    auto& gm = game::GameManager::Instance.checked();
+    SceneObject& c = gm.BossFishesContainer.checked();
+    if (c.child_count() == 0) return {{"present", false}, {"x", nullptr}, {"y", nullptr}};
+    glm::vec3 p = c.child_ref(0).position();
+    return {{"present", true}, {"x", p.x}, {"y", p.y}};
+}
+
+json shop() {
+    auto& gm = game::GameManager::Instance.checked();
+    auto& fs = game::FishShop::Instance.checked();
+    json fish = json::array();
+    for (int i = 0; i < gm.PlayerFish_List.count(); ++i) {
+        json row = json::object();
+        row["locked"] = i < gm.LockButtons_List.count() && gm.LockButtons_List[i]
+                            ? json(gm.LockButtons_List[i]->active_self())
+                            : json(nullptr);
+        if (i < fs.Price_Bool_List.count()) {
+            row["ads"] = fs.Price_Bool_List[i].Ads;
+            row["price"] = fs.Price_Bool_List[i].price;
+        } else {
+            row["ads"] = nullptr;
+            row["price"] = nullptr;
+        }
+        fish.push_back(row);
+    }
+    return {{"selected", game::GameManager::PlayerFishIndex},
+            {"clicked", game::GameManager::Current_Click_Index},
+            {"fish", fish},
+            {"buy_button",
+             {{"active", fs.BuyButton ? json(fs.BuyButton->active_self()) : json(nullptr)},
+              {"text", fs.BuyButtonText ? json(fs.BuyButtonText->text()) : json(nullptr)}}},
+            {"preview_name", fs.SelectedFishName ? json(fs.SelectedFishName->text()) : json(nullptr)}};
+}
+
+}  // namespace
+
+json make_dump(game::GameApp& app) {
+    Engine& e = app.engine();
+    json d;
+    d["scene"] = e.active_scene_name();
+    d["frame"] = e.clock().frame_count();
+    d["time_scale"] = e.clock().time_scale();
+    bool gameplay = game::GameManager::Instance != nullptr;
+    d["level"] = section([&]() -> json { return game::GameManager::Instance->LevelNumber; });
+    d["coins"] = gameplay ? json(game::GameManager::Coins) : json(nullptr);
+    json store = json::object();
+    for (const auto& [k, v] : app.store().all()) store[k] = v;
+    d["store"] = store;
+    d["objective"] = section([&]() -> json {
+        auto& gm = game::GameManager::Instance.checked();
+        return {{"name", game::GameManager::ObjectiveFish_Name},
+                {"count", game::GameManager::ObjectiveFishCount},
+                {"eaten", game::GameManager::Eaten_ObjectiveFishCount},
+                {"label", gm.ObjectiveFishCount_Text->text()},
+                {"fill", gm.ObjectiveFillAmount->fill_amount()}};
+    });
+    d["panels"] = section(panels);
+    d["player"] = section(player);
+    d["stamina"] = section([&]() -> json { return game::GameManager::Instance->StaminaBar->fill_amount(); });
+    d["fish"] = section(fish);
+    d["boss"] = section(boss);
+    d["powerups"] = section([&]() -> json { return game::GameManager::Instance->PowerUpsList.count(); });
+    d["bacteria"] = section([&]() -> json { return game::GameManager::Instance->Bacteria_List.count(); });
+    d["tutorial_cards"] = section([&]() -> json {
+        json cards = json::array();
+        for (const auto& c : game::GameManager::Instance->Tutorials) cards.push_back(c->active_self());
+        return cards;
+    });
+    d["revive"] = section([&]() -> json {
+        auto& r = game::Revive::Instance.checked();
+        return {{"time_remaining", r.TimeRemaining}, {"label", r.ReviveCountdown->text()}};
+    });
+    d["game_over"] = gameplay ? json(game::GameManager::GameOver) : json(nullptr);
+    d["is_playing"] = gameplay ? json(game::GameManager::isPlaying) : json(nullptr);
+    d["consent_popup"] = section([&]() -> json {
+        auto ads = game::AdsManager::Instance();
+        SceneObject* popup = ads ? ads->adsConcentPopup.get() : nullptr;
+        if (!popup) return nullptr;
+        return popup->active_in_hierarchy();
+    });
+    const auto& card = app.ads().card();
+    d["ad"] = {{"showing", card.has_value()},
+               {"format", card ? json(to_string(card->format)) : json(nullptr)}};
+    d["audio"] = {{"listener_volume", Audio::listener_volume()},
+                  {"music_muted", section([&]() -> json { return game::GameManager::Instance->BgSound->mute(); })}};
+    d["shop"] = section(shop);
+    return d;
+}
+
+}  // namespace fb::scenario

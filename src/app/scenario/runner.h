@@ -1,0 +1,48 @@
+#pragma once
+// Runs a parsed scenario script on the game, headless. Log lines of the game go to the
+// output as they are; a failed expectation prints its line, the field, its value and the
+// expectation, and ends the run with status 1.
+
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+#include "app/scenario/script.h"
+
+namespace game {
+class GameApp;
+}
+
+namespace fb {
+class SdlRenderer;
+class AutoplayBot;
+}  // namespace fb
+
+namespace fb::scenario {
+
+class Runner {
+public:
+    Runner(game::GameApp& app, std::ostream& out);
+    ~Runner();
+
+    // 0 when every step ran and every expectation held, 1 when one failed.
+    int run(const std::vector<Step>& steps);
+
+private:
+    bool step(const Step& s);
+    void frame();
+    bool tap(const Step& s, const std::string& caption);
+    bool call(const Step& s, const Call& c);
+    void joystick(float dx, float dy);
+    void release_joystick();
+    bool screenshot(const Step& s, const std::string& file);
+    bool fail(const Step& s, const std::string& message);
+
+    game::GameApp& m_app;
+    std::ostream& m_out;
+    std::unique_ptr<AutoplayBot> m_bot;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    bool m_joystick_held = false;
+};
+
+}  // namespace fb::scenario

@@ -1,0 +1,114 @@
+#include "game/art/art.h"
+
+#include <cctype>
+#include <set>
+#include <vector>
+
+#include "game/art/art_parts.h"
+#include "game/art/sound_library.h"
+#include "platform/audio/synth.h"
+#include "platform/core/log.h"
+#include "platform/render/vector_art.h"
+
+namespace game::art {
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Every picture, drawn once per run; register_all puts back any the library lost since.
+const detail::Pictures& all_pictures() {
+    static const detail::Pictures pictures = [] {
+        detail::Pictures out;
+        detail::make_fish_pictures(out);
+        detail::make_world_pictures(out);
+        detail::make_ui_pictures(out);
+        return out;
+    }();
+    return pictures;
+}
+
+// The clip under the library's name, so that a playing sound says what it is.
+fb::AudioClipRef renamed(fb::AudioClipRef clip, std::string_view name) {
+    auto copy = std::make_shared<fb::AudioClip>(*clip);
+    copy->name = std::string(name);
+    return copy;
+}
+
+void add_sound(SoundLibrary& sounds, std::string_view name, fb::AudioClipRef (*make)(int)) {
+    if (sounds.contains(name)) return;
+    sounds.add(std::string(name),
+               SoundLibrary::Recipe([make, name] { return renamed(make(44100), name); }));
+}
+
+// Logs a missing name once, however often it is asked for.
+bool first_miss(std::string_view kind, std::string_view name) {
+    static std::set<std::string, std::less<>> reported;
+    return reported.insert(std::string(kind) + ":" + std::string(name)).second;
+}
+
+}  // namespace
+
+void register_all() {
+    fb::PictureLibrary& library = fb::PictureLibrary::shared();
+    for (const fb::PictureRef& p : all_pictures())
+        if (!library.contains(p->name())) library.add(p);
+
+    SoundLibrary& sounds = SoundLibrary::shared();
+    add_sound(sounds, kMusic, &fb::sounds::underwater_music);
+    add_sound(sounds, kBite, &fb::sounds::bite);
+    add_sound(sounds, kPowerUp, &fb::sounds::power_up);
+    add_sound(sounds, kDeath, &fb::sounds::death);
+    add_sound(sounds, kLevelComplete, &fb::sounds::level_complete);
+}
+
+fb::PictureRef picture(std::string_view name) {
+    if (fb::PictureRef p = fb::PictureLibrary::shared().find(name)) return p;
+    if (first_miss("picture", name))
+        fb::Log::line("art: no picture named \"" + std::string(name) + "\"");
+    static const fb::PictureRef missing = [] {
+        fb::VectorArt art({64.0f, 64.0f}, 64.0f);
+        art.fill_rounded_rect({-32.0f, -32.0f}, {32.0f, 32.0f}, 0.0f, fb::rgb(0xff00ff));
+        return art.build("missing");
+    }();
+    return missing;
+}
+
+fb::AudioClipRef sound(std::string_view name) {
+    if (fb::AudioClipRef clip = SoundLibrary::shared().find(name)) return clip;
+    if (first_miss("sound", name))
+        fb::Log::line("art: no sound named \"" + std::string(name) + "\"");
+    static const fb::AudioClipRef silence = [] {
+        auto clip = std::make_shared<fb::AudioClip>();
+        clip->name = "missing";
+        clip->sample_rate = 44100;
+        clip->samples.assign(4410, 0.0f);
+        return clip;
+    }();
+    return silence;
+}
+
+std::string fish_picture(int kind, bool second_frame) {
+    return "fish_" + lower(kFishKindNames[kind]) + (second_frame ? "_b" : "");
+}
+
+std::string boss_picture(int boss, bool second_frame) {
+    return "boss_" + lower(kBossNames[boss]) + (second_frame ? "_b" : "");
+}
+
+std::string playable_preview(int index) {
+    return std::string(kPlayableNames[index]);
+}
+
+std::string playable_icon(int index) {
+    return "icon_" + std::string(kPlayableNames[index]);
+}
+
+std::string playable_picture(int index, bool second_frame) {
+    return "player_" + lower(kPlayableNames[index]) + (second_frame ? "_b" : "");
+}
+
+}  // namespace game::art

@@ -1,0 +1,897 @@
+// The fish: every colour kind, the bosses and the playable fish, drawn from above with the
+// head up and the tail down, so that a fish turned to its heading never looks upside down.
+// Each fish is described by a FishLook (body profile, tail, fins, pattern) and drawn in fish
+// units (nose near y = 0.42, tail tip at y = -0.5); a warp bends the tail for the second
+// frame and places the fish in the picture (upright in the world, sideways in the shop).
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "game/art/art.h"
+#include "game/art/art_parts.h"
+#include "game/art/sketch.h"
+
+namespace game::art {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+using fb::Paint;
+using fb::rgb;
+using fb::Rgba;
+
+enum class Tail { Forked, Fan, Lunate, Veil, Round, Butterfly };
+enum class Fins { Small, Round, Long, Swept, Lion, Frilly };
+enum class Pattern { None, Bands, BackStripe, Spots, Freckles, EyeBand, ThinBands, Bubbles };
+
+struct FishLook {
+    Rgba body = rgb(0x888888);
+    Rgba light = rgb(0xcccccc);  // the lit middle of the body
+    Rgba fin = rgb(0x666666);
+    Rgba fin_tip = rgb(0xaaaaaa);
+    Rgba mark = rgb(0x222222);   // pattern colour
+    Rgba mark_edge = rgb(0, 0);  // an edge around the pattern (alpha 0: none)
+    // Body profile: half width `width` at `widest` (0 tail root .. 1 nose).
+    float nose = 0.42f;
+    float root = -0.2f;
+    float width = 0.2f;
+    float widest = 0.55f;
+    float nose_round = 0.5f;  // 0.5 rounded snout, 1 pointed
+    float rise = 1.0f;        // how quickly the body widens behind the widest point
+    float peduncle = 0.045f;
+    bool angular = false;  // straight flanks (a diamond)
+    Tail tail = Tail::Forked;
+    float tail_len = 0.3f;
+    float tail_span = 0.2f;
+    Fins fins = Fins::Small;
+    float fin_size = 1.0f;
+    Pattern pattern = Pattern::None;
+    int marks = 3;
+    std::uint32_t seed = 1;
+    float eye = 0.055f;
+    bool spikes = false;
+    bool angry = false;
+    bool jaws = false;    // an open mouth full of teeth
+    bool lure = false;    // the angler's glowing lure
+    bool crest = false;   // a crown of spikes along the back
+    bool dorsal = false;  // a shark's blade fin on the back
+    bool smile = true;
+};
+
+float half_width(const FishLook& f, float y) {
+    const float u = (y - f.root) / (f.nose - f.root);
+    if (u < 0.0f || u > 1.0f) return 0.0f;
+    const float m = f.widest;
+    if (f.angular) {
+        if (u <= m) return f.peduncle + (f.width - f.peduncle) * std::pow(u / m, 0.8f);
+        return f.width * std::pow(1.0f - (u - m) / (1.0f - m), 0.75f);
+    }
+    if (u <= m)
+        return f.peduncle + (f.width - f.peduncle) * std::pow(std::sin(0.5f * kPi * u / m), f.rise);
+    return f.width *
+           std::pow(std::max(0.0f, std::cos(0.5f * kPi * (u - m) / (1.0f - m))), f.nose_round);
+}
+
+float y_at(const FishLook& f, float u) {
+    return f.root + (f.nose - f.root) * u;
+}
+
+Points body_outline(const FishLook& f, float grow = 0.0f) {
+    Points right;
+    constexpr int kSteps = 30;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float s = static_cast<float>(i) / kSteps;
+        const float u = std::sin(0.5f * kPi * s);  // denser towards the nose
+        const float y = y_at(f, u);
+        right.push_back({half_width(f, y), y});
+    }
+    right.back().x = 0.0f;
+    Points out = right;
+    out.pop_back();
+    Points left = mirrored(right);
+    extend(out, left);
+    out.pop_back();  // the root point of the left side closes onto the first one
+    out.push_back({-f.peduncle, f.root});
+    return grow > 0.0f ? grown(out, grow) : out;
+}
+
+// Left half of a tail, from the top centre (at the root) round to the bottom centre.
+Points tail_half(const FishLook& f) {
+    const float top = f.root + 0.06f;
+    const float r = f.root;
+    const float len = f.tail_len, span = f.tail_span;
+    const float p = f.peduncle * 1.1f;
+    Points h{{0.0f, top}, {-p, top}};
+    switch (f.tail) {
+        case Tail::Forked:
+            extend(h, bezier({-p, r}, {-span * 0.7f, r - len * 0.35f}, {-span, r - len}, 8));
+            extend(h, bezier({-span, r - len}, {-span * 0.45f, r - len * 0.75f},
+                             {0.0f, r - len * 0.55f}, 8));
+            break;
+        case Tail::Lunate:
+            extend(h,
+                   bezier({-p, r}, {-span * 0.9f, r - len * 0.25f}, {-span * 1.15f, r - len}, 8));
+            extend(h, bezier({-span * 1.15f, r - len}, {-span * 0.5f, r - len * 0.45f},
+                             {0.0f, r - len * 0.38f}, 8));
+            break;
+        case Tail::Fan: {
+            extend(h, bezier({-p, r}, {-span * 0.8f, r - len * 0.3f}, {-span, r - len * 0.8f}, 6));
+            // A scalloped edge: three lobes from the left corner to the middle.
+            const glm::vec2 a{-span, r - len * 0.8f}, b{0.0f, r - len};
+            for (int lobe = 0; lobe < 3; ++lobe) {
+                const float t0 = static_cast<float>(lobe) / 3.0f, t1 = (lobe + 1) / 3.0f;
+                const glm::vec2 s0 = glm::mix(a, b, t0), s1 = glm::mix(a, b, t1);
+                const glm::vec2 mid = 0.5f * (s0 + s1) + glm::vec2(-0.012f, -0.035f);
+                extend(h, bezier(s0, mid, s1, 4));
+            }
+            break;
+        }
+        case Tail::Veil: {
+            extend(h, bezier({-p, r}, {-span * 0.9f, r - len * 0.15f},
+                             {-span * 1.1f, r - len * 0.7f}, 8));
+            const glm::vec2 a{-span * 1.1f, r - len * 0.7f}, b{0.0f, r - len * 0.92f};
+            for (int wave = 0; wave < 4; ++wave) {
+                const float t0 = wave / 4.0f, t1 = (wave + 1) / 4.0f;
+                const glm::vec2 s0 = glm::mix(a, b, t0), s1 = glm::mix(a, b, t1);
+                const float dip = wave % 2 == 0 ? -0.07f : 0.015f;
+                extend(h, bezier(s0, 0.5f * (s0 + s1) + glm::vec2(0.0f, dip), s1, 4));
+            }
+            break;
+        }
+        case Tail::Round:
+            extend(h, bezier({-p, r}, {-span * 1.2f, r - len * 0.2f},
+                             {-span * 0.9f, r - len * 0.75f}, 6));
+            extend(h, bezier({-span * 0.9f, r - len * 0.75f}, {-span * 0.6f, r - len * 1.05f},
+                             {0.0f, r - len}, 6));
+            break;
+        case Tail::Butterfly:
+            // Two wide round lobes, a goldfish's double tail.
+            extend(h,
+                   bezier({-p, r}, {-span * 1.3f, r + 0.02f}, {-span * 1.05f, r - len * 0.7f}, 8));
+            extend(h, bezier({-span * 1.05f, r - len * 0.7f}, {-span * 0.9f, r - len * 1.05f},
+                             {-span * 0.25f, r - len * 0.9f}, 6));
+            extend(h, bezier({-span * 0.25f, r - len * 0.9f}, {-span * 0.05f, r - len * 0.75f},
+                             {0.0f, r - len * 0.62f}, 4));
+            break;
+    }
+    h.back().x = 0.0f;
+    return h;
+}
+
+Points whole(const Points& half) {
+    Points out = half;
+    out.pop_back();
+    Points right = mirrored(half);
+    extend(out, right);
+    out.pop_back();
+    return out;
+}
+
+void draw_tail(Sketch& s, const FishLook& f, const Rgba outline) {
+    const Points half = tail_half(f);
+    const Points shape = whole(half);
+    s.fill(grown(shape, 0.016f), outline);
+    const float bottom = f.root - f.tail_len;
+    s.fill(shape, Paint::vertical(f.root, f.fin, bottom, f.fin_tip));
+    // Rays from the root to the edge.
+    const Rgba ray = with_alpha(shade(f.fin, -0.25f), 255);
+    for (std::size_t i = 3; i + 2 < half.size(); i += 3) {
+        const glm::vec2 to = glm::mix(glm::vec2(0.0f, f.root), half[i], 0.85f);
+        const glm::vec2 from{to.x * 0.15f, f.root};
+        const Points line{from, to};
+        s.stroke(line, 0.009f, ray);
+        const Points other{{-from.x, from.y}, {-to.x, to.y}};
+        s.stroke(other, 0.009f, ray);
+    }
+}
+
+// One pectoral fin on the left side (mirrored for the right).
+Points fin_left(const FishLook& f) {
+    const float ya = y_at(f, 0.62f);
+    const float xa = -half_width(f, ya) * 0.8f;
+    const float k = f.fin_size;
+    switch (f.fins) {
+        case Fins::Small:
+            return rotated(
+                ellipse_points({xa - 0.06f * k, ya - 0.03f * k}, {0.075f * k, 0.035f * k}, 16),
+                {xa, ya}, 0.55f);
+        case Fins::Round:
+            return rotated(
+                ellipse_points({xa - 0.065f * k, ya - 0.02f * k}, {0.07f * k, 0.05f * k}, 18),
+                {xa, ya}, 0.4f);
+        case Fins::Frilly: {
+            Points out;
+            const glm::vec2 c{xa - 0.06f * k, ya - 0.03f * k};
+            for (int i = 0; i < 20; ++i) {
+                const float a = 2.0f * kPi * i / 20.0f;
+                const float r = (i % 2 == 0 ? 1.0f : 0.82f);
+                out.push_back(
+                    c + glm::vec2(0.085f * k * r * std::cos(a), 0.055f * k * r * std::sin(a)));
+            }
+            return rotated(out, {xa, ya}, 0.5f);
+        }
+        case Fins::Long: {
+            const Points spine = bezier({xa + 0.02f, ya}, {xa - 0.2f * k, ya - 0.02f},
+                                        {xa - 0.17f * k, ya - 0.3f * k}, 14);
+            std::vector<float> widths;
+            for (std::size_t i = 0; i < spine.size(); ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(spine.size() - 1);
+                widths.push_back(0.045f * k * (1.0f - t) * (0.6f + 0.4f * std::sin(kPi * t)) +
+                                 0.006f);
+            }
+            return ribbon(spine, widths);
+        }
+        case Fins::Swept:
+            return {{xa + 0.03f, ya + 0.04f},         {xa - 0.07f * k, ya - 0.01f * k},
+                    {xa - 0.19f * k, ya - 0.12f * k}, {xa - 0.16f * k, ya - 0.15f * k},
+                    {xa - 0.05f * k, ya - 0.12f * k}, {xa + 0.02f, ya - 0.08f}};
+        case Fins::Lion: {
+            Points out{{xa + 0.03f, ya + 0.02f}};
+            const int tips = 7;
+            for (int i = 0; i <= 2 * tips; ++i) {
+                const float a = kPi * (0.62f + 0.62f * i / (2.0f * tips));
+                const float r = (i % 2 == 0 ? 0.27f : 0.2f) * k;
+                out.push_back(glm::vec2(xa, ya) + r * glm::vec2(std::cos(a), std::sin(a)));
+            }
+            out.push_back({xa + 0.03f, ya - 0.1f});
+            return out;
+        }
+    }
+    return {};
+}
+
+void draw_fins(Sketch& s, const FishLook& f, const Rgba outline) {
+    const Points left = fin_left(f);
+    const Points right = mirrored(left);
+    const float ya = y_at(f, 0.62f);
+    const float xa = half_width(f, ya);
+    for (const Points* fin : {&left, &right}) {
+        s.fill(grown(*fin, 0.013f), outline);
+        const float side = fin == &left ? -1.0f : 1.0f;
+        s.fill(*fin, Paint::radial({side * xa, ya}, 0.2f * f.fin_size + 0.05f, f.fin, f.fin_tip));
+    }
+    if (f.fins == Fins::Lion) {
+        // Striped spines across the fan.
+        for (const float side : {-1.0f, 1.0f}) {
+            for (int i = 0; i <= 7; ++i) {
+                const float a = kPi * (0.62f + 0.62f * i / 7.0f);
+                const glm::vec2 d(side * std::cos(a), std::sin(a));
+                const glm::vec2 base(side * xa * 0.8f, ya);
+                for (int seg = 0; seg < 3; ++seg) {
+                    const Points line{base + d * (0.05f + 0.075f * seg) * f.fin_size,
+                                      base + d * (0.09f + 0.075f * seg) * f.fin_size};
+                    s.stroke(line, 0.012f, seg % 2 == 0 ? f.mark : shade(f.fin_tip, 0.5f));
+                }
+            }
+        }
+    }
+}
+
+// A band across the body between y0 and y1, bowed forward by `bow` in the middle.
+Points body_band(const FishLook& f, float y0, float y1, float bow, float inset = 0.985f) {
+    Points out;
+    constexpr int kN = 10;
+    auto edge = [&](float yb, float t) {
+        const float y = yb + bow * (1.0f - t * t);
+        return glm::vec2(t * half_width(f, y) * inset, y);
+    };
+    for (int i = 0; i <= kN; ++i) out.push_back(edge(y0, -1.0f + 2.0f * i / kN));
+    for (int i = 1; i < 4; ++i) {
+        const float y = y0 + (y1 - y0) * i / 4.0f;
+        out.push_back({half_width(f, y) * inset, y});
+    }
+    for (int i = kN; i >= 0; --i) out.push_back(edge(y1, -1.0f + 2.0f * i / kN));
+    for (int i = 3; i > 0; --i) {
+        const float y = y0 + (y1 - y0) * i / 4.0f;
+        out.push_back({-half_width(f, y) * inset, y});
+    }
+    return out;
+}
+
+void draw_band(Sketch& s, const FishLook& f, float y0, float y1, float bow, Rgba color) {
+    if (f.mark_edge.a > 0) {
+        s.fill(body_band(f, y0 - 0.014f, y1 + 0.014f, bow, 0.99f), f.mark_edge);
+    }
+    s.fill(body_band(f, y0, y1, bow), color);
+}
+
+void draw_pattern(Sketch& s, const FishLook& f) {
+    const float len = f.nose - f.root;
+    switch (f.pattern) {
+        case Pattern::None:
+            break;
+        case Pattern::Bands:
+            for (int i = 0; i < f.marks; ++i) {
+                const float u = 0.18f + 0.58f * static_cast<float>(i) / std::max(1, f.marks - 1);
+                const float y = y_at(f, u);
+                draw_band(s, f, y - 0.035f, y + 0.035f, 0.035f, f.mark);
+            }
+            break;
+        case Pattern::ThinBands:
+            for (int i = 0; i < f.marks; ++i) {
+                const float u = 0.08f + 0.74f * static_cast<float>(i) / std::max(1, f.marks - 1);
+                const float y = y_at(f, u);
+                draw_band(s, f, y - 0.014f, y + 0.014f, 0.03f, f.mark);
+            }
+            break;
+        case Pattern::EyeBand: {
+            const float ye = f.nose - 0.13f;
+            draw_band(s, f, ye - 0.03f, ye + 0.03f, 0.02f, f.mark);
+            const float yt = y_at(f, 0.12f);
+            draw_band(s, f, yt - 0.03f, yt + 0.03f, -0.015f, f.mark);
+            // A few chevrons between them.
+            for (int i = 0; i < 2; ++i) {
+                const float y = y_at(f, 0.38f + 0.17f * i);
+                draw_band(s, f, y - 0.009f, y + 0.009f, 0.06f, shade(f.body, -0.3f));
+            }
+            break;
+        }
+        case Pattern::BackStripe: {
+            Points spine;
+            std::vector<float> widths;
+            for (int i = 0; i <= 16; ++i) {
+                const float y = y_at(f, 0.02f + 0.86f * i / 16.0f);
+                spine.push_back({0.0f, y});
+                widths.push_back(half_width(f, y) * 0.3f + 0.004f);
+            }
+            s.fill(ribbon(spine, widths), f.mark);
+            // Thin side lines.
+            for (const float side : {-1.0f, 1.0f}) {
+                Points line;
+                for (int i = 0; i <= 12; ++i) {
+                    const float y = y_at(f, 0.08f + 0.7f * i / 12.0f);
+                    line.push_back({side * half_width(f, y) * 0.68f, y});
+                }
+                s.stroke(line, 0.012f, shade(f.mark, 0.35f));
+            }
+            break;
+        }
+        case Pattern::Spots:
+        case Pattern::Freckles:
+        case Pattern::Bubbles: {
+            Scatter rng(f.seed);
+            const bool big = f.pattern != Pattern::Freckles;
+            int placed = 0;
+            for (int tries = 0; tries < 400 && placed < f.marks; ++tries) {
+                const float r = big ? rng.range(0.022f, 0.04f) : rng.range(0.009f, 0.015f);
+                const float y = y_at(f, rng.range(0.05f, 0.78f));
+                const float w = half_width(f, y);
+                const float x = rng.range(-w, w);
+                if (std::abs(x) + r > w * 0.86f) continue;
+                if (std::abs(y - (f.nose - 0.13f)) < 0.06f) continue;  // keep the eyes clear
+                if (f.pattern == Pattern::Bubbles) {
+                    s.circle({x, y}, r, with_alpha(rgb(0xffffff), 255), 16);
+                    s.circle({x, y}, r * 0.72f, f.mark, 16);
+                    s.circle({x - r * 0.3f, y + r * 0.3f}, r * 0.25f, rgb(0xffffff), 8);
+                } else {
+                    s.circle({x, y}, r, f.mark, big ? 16 : 10);
+                }
+                ++placed;
+            }
+            break;
+        }
+    }
+    (void)len;
+}
+
+void draw_eyes(Sketch& s, const FishLook& f, Rgba outline) {
+    const float ye = f.nose - 0.12f - f.eye * 0.4f;
+    const float xe = half_width(f, ye) * 0.8f;
+    const float e = f.eye;
+    for (const float side : {-1.0f, 1.0f}) {
+        const glm::vec2 c{side * xe, ye};
+        s.circle(c, e * 1.22f, outline, 20);
+        s.circle(c, e,
+                 Paint::radial(c + glm::vec2(-0.2f * e, 0.3f * e), e * 1.2f, rgb(0xffffff),
+                               rgb(0xd8e4ec)),
+                 20);
+        const glm::vec2 pupil = c + glm::vec2(side * 0.12f * e, 0.2f * e);
+        s.circle(pupil, e * (f.angry ? 0.45f : 0.62f), rgb(0x141822), 16);
+        s.circle(pupil + glm::vec2(-0.25f * e, 0.25f * e), e * 0.22f, rgb(0xffffff), 10);
+        if (f.angry) {
+            // A heavy brow slanting down towards the snout.
+            const Points brow{c + glm::vec2(-side * 1.3f * e, 0.95f * e),
+                              c + glm::vec2(side * 1.2f * e, 0.35f * e),
+                              c + glm::vec2(side * 1.25f * e, 0.95f * e),
+                              c + glm::vec2(-side * 1.1f * e, 1.55f * e)};
+            s.fill(brow, outline);
+        }
+    }
+}
+
+void draw_jaws(Sketch& s, const FishLook& f, Rgba outline) {
+    const float ym = f.nose - (f.lure ? 0.07f : 0.1f);
+    const float w = half_width(f, ym) * (f.lure ? 0.95f : 0.85f);
+    const float h = f.lure ? 0.06f : 0.05f;
+    const Points mouth = ellipse_points({0.0f, ym}, {w, h}, 28);
+    s.fill(grown(mouth, 0.01f), outline);
+    s.fill(mouth, Paint::radial({0.0f, ym}, w, rgb(0x3a0010), rgb(0x8a1530)));
+    // Teeth along both lips, pointing into the mouth.
+    const int teeth = f.lure ? 9 : 7;
+    for (int i = 0; i < teeth; ++i) {
+        const float t = (i + 0.5f) / teeth;
+        const float a = kPi * (0.1f + 0.8f * t);
+        const float tooth = (f.lure ? 0.03f : 0.026f) * (0.7f + 0.3f * std::sin(kPi * t));
+        for (const float lip : {1.0f, -1.0f}) {
+            const glm::vec2 base{w * std::cos(a), ym + lip * h * std::sin(a)};
+            const float half = 0.4f * tooth;
+            const Points tri{{base.x - half, base.y},
+                             {base.x + half, base.y},
+                             {base.x, base.y - lip * tooth * (f.lure ? 1.6f : 1.0f)}};
+            s.fill(tri, rgb(0xfffbea));
+        }
+    }
+}
+
+void draw_fish(Sketch& s, const FishLook& f) {
+    const Rgba outline = shade(f.body, -0.62f);
+    draw_tail(s, f, outline);
+    if (f.lure) {
+        // The stalk grows from the forehead forward over the mouth.
+        const float yb = f.nose - 0.16f;
+        const Points stalk =
+            bezier({0.0f, yb}, {0.1f, f.nose + 0.06f}, {-0.03f, f.nose + 0.095f}, 12);
+        s.stroke(stalk, 0.03f, outline);
+        s.stroke(stalk, 0.016f, shade(f.body, 0.3f));
+    }
+    draw_fins(s, f, outline);
+    if (f.spikes) {
+        const Points body = body_outline(f);
+        for (std::size_t i = 2; i + 2 < body.size(); i += 3) {
+            const glm::vec2 p = body[i];
+            const glm::vec2 n = glm::normalize(glm::vec2(p.x, (p.y - y_at(f, f.widest)) * 0.6f));
+            const glm::vec2 t(-n.y, n.x);
+            const Points spike{p - t * 0.02f, p + n * 0.065f, p + t * 0.02f};
+            s.fill(grown(spike, 0.008f), outline);
+            s.fill(spike, Paint::vertical(p.y - 0.05f, f.fin, p.y + 0.05f, f.mark));
+        }
+    }
+    const Points body = body_outline(f);
+    s.fill(body_outline(f, 0.018f), outline);
+    const glm::vec2 centre{0.0f, y_at(f, f.widest)};
+    s.fill_fan(centre, body,
+               Paint::radial(centre + glm::vec2(-0.03f, 0.04f), (f.nose - f.root) * 0.62f, f.light,
+                             f.body),
+               3);
+    draw_pattern(s, f);
+    if (f.crest) {
+        // A row of small spikes along the spine, like a crown.
+        for (int i = 0; i < 5; ++i) {
+            const float y = y_at(f, 0.22f + 0.13f * i);
+            const Points spike{{-0.022f, y - 0.02f}, {0.0f, y + 0.05f}, {0.022f, y - 0.02f}};
+            s.fill(grown(spike, 0.01f), outline);
+            s.fill(spike, Paint::vertical(y - 0.02f, rgb(0xffb020), y + 0.05f, rgb(0xfff2a0)));
+        }
+    } else if (f.dorsal) {
+        const float y0 = y_at(f, 0.2f), y1 = y_at(f, 0.62f);
+        const Points blade{
+            {0.0f, y1}, {0.03f, y0 + 0.08f}, {0.008f, y0 - 0.06f}, {-0.012f, y0 + 0.02f}};
+        s.fill(grown(blade, 0.01f), outline);
+        s.fill(blade, Paint::vertical(y0, shade(f.body, -0.3f), y1, shade(f.body, 0.1f)));
+    } else if (f.pattern != Pattern::BackStripe) {
+        // The spine seen from above.
+        Points spine;
+        for (int i = 0; i <= 8; ++i) spine.push_back({0.0f, y_at(f, 0.05f + 0.62f * i / 8.0f)});
+        s.stroke(spine, 0.01f, with_alpha(shade(f.body, -0.22f), 255));
+    }
+    if (f.jaws) {
+        draw_jaws(s, f, outline);
+        if (!f.lure) {
+            // Gill slits behind the eyes.
+            for (const float side : {-1.0f, 1.0f}) {
+                for (int g = 0; g < 3; ++g) {
+                    const float y = f.nose - 0.22f - 0.035f * g;
+                    const float w = half_width(f, y);
+                    const Points slit{{side * w * 0.55f, y + 0.012f}, {side * w * 0.9f, y - 0.01f}};
+                    s.stroke(slit, 0.009f, outline);
+                }
+            }
+        }
+    } else if (f.smile) {
+        const float ym = f.nose - 0.035f;
+        const float w = half_width(f, ym) * 0.55f;
+        const Points smile = bezier({-w, ym + 0.004f}, {0.0f, ym - 0.03f}, {w, ym + 0.004f}, 8);
+        s.stroke(smile, 0.011f, outline);
+    }
+    draw_eyes(s, f, outline);
+    // A soft shine on the shoulder.
+    const float yh = y_at(f, f.widest + 0.12f);
+    s.ellipse({-half_width(f, yh) * 0.45f, yh}, {f.width * 0.2f, (f.nose - f.root) * 0.1f},
+              with_alpha(rgb(0xffffff), 70), 16);
+    if (f.lure) {
+        const glm::vec2 bulb{-0.03f, f.nose + 0.095f};
+        s.circle(bulb, 0.085f, Paint::radial(bulb, 0.085f, rgb(0xfff7a0, 190), rgb(0xfff7a0, 0)),
+                 28);
+        s.circle(bulb, 0.045f, outline, 18);
+        s.circle(
+            bulb, 0.037f,
+            Paint::radial(bulb + glm::vec2(-0.01f, 0.01f), 0.04f, rgb(0xffffff), rgb(0xd8f050)),
+            18);
+    }
+}
+
+// ---- the looks
+
+FishLook kind_look(int kind) {
+    FishLook f;
+    switch (kind) {
+        case 0:  // Green: an oval fish with three dark bands and a forked tail.
+            f.body = rgb(0x3fb34a);
+            f.light = rgb(0xa8ec7a);
+            f.fin = rgb(0x2f8f3c);
+            f.fin_tip = rgb(0x9be08a);
+            f.mark = rgb(0x1c5a26);
+            f.pattern = Pattern::Bands;
+            f.marks = 3;
+            f.tail = Tail::Forked;
+            break;
+        case 1:  // Blue: a slim, pointed swimmer with a stripe down its back and a crescent tail.
+            f.body = rgb(0x2f8fe0);
+            f.light = rgb(0x9ad6ff);
+            f.fin = rgb(0x2a6fc0);
+            f.fin_tip = rgb(0xb4e2ff);
+            f.mark = rgb(0x123e7a);
+            f.width = 0.13f;
+            f.nose = 0.45f;
+            f.root = -0.24f;
+            f.nose_round = 1.0f;
+            f.widest = 0.6f;
+            f.pattern = Pattern::BackStripe;
+            f.tail = Tail::Lunate;
+            f.tail_len = 0.26f;
+            f.tail_span = 0.2f;
+            f.fin_size = 0.8f;
+            f.eye = 0.045f;
+            break;
+        case 2:  // Navy: round, covered in pale spots, with a fan tail.
+            f.body = rgb(0x283d8c);
+            f.light = rgb(0x5a78c8);
+            f.fin = rgb(0x1f2f6e);
+            f.fin_tip = rgb(0x7890e0);
+            f.mark = rgb(0xcfe0ff);
+            f.width = 0.26f;
+            f.widest = 0.5f;
+            f.root = -0.16f;
+            f.pattern = Pattern::Spots;
+            f.marks = 9;
+            f.seed = 12;
+            f.tail = Tail::Fan;
+            f.tail_len = 0.3f;
+            f.tail_span = 0.16f;
+            f.fins = Fins::Round;
+            break;
+        case 3:  // Pink: small body, long trailing fins and a wide veil tail.
+            f.body = rgb(0xf070b0);
+            f.light = rgb(0xffc6e4);
+            f.fin = rgb(0xe0559e);
+            f.fin_tip = rgb(0xffd6ee);
+            f.mark = rgb(0xb03070);
+            f.width = 0.15f;
+            f.root = -0.12f;
+            f.nose = 0.38f;
+            f.pattern = Pattern::Freckles;
+            f.marks = 6;
+            f.seed = 11;
+            f.tail = Tail::Veil;
+            f.tail_len = 0.37f;
+            f.tail_span = 0.24f;
+            f.fins = Fins::Long;
+            f.fin_size = 1.05f;
+            break;
+        case 4:  // White: a round puffer with spikes all round and a little paddle tail.
+            f.body = rgb(0xe8eef2);
+            f.light = rgb(0xffffff);
+            f.fin = rgb(0xb8c8d4);
+            f.fin_tip = rgb(0xf4f8fb);
+            f.mark = rgb(0x8aa0b0);
+            f.width = 0.27f;
+            f.widest = 0.45f;
+            f.root = -0.22f;
+            f.nose = 0.4f;
+            f.peduncle = 0.06f;
+            f.rise = 0.6f;
+            f.pattern = Pattern::Freckles;
+            f.marks = 10;
+            f.seed = 5;
+            f.spikes = true;
+            f.tail = Tail::Round;
+            f.tail_len = 0.2f;
+            f.tail_span = 0.1f;
+            f.fins = Fins::Round;
+            f.fin_size = 0.75f;
+            f.eye = 0.062f;
+            break;
+        case 5:  // Yellow: a diamond with a dark mask over the eyes and a bar before the tail.
+            f.body = rgb(0xffd21f);
+            f.light = rgb(0xfff3a0);
+            f.fin = rgb(0xf0a818);
+            f.fin_tip = rgb(0xffeb9a);
+            f.mark = rgb(0x2a2420);
+            f.angular = true;
+            f.width = 0.25f;
+            f.widest = 0.42f;
+            f.nose = 0.46f;
+            f.root = -0.2f;
+            f.pattern = Pattern::EyeBand;
+            f.tail = Tail::Forked;
+            f.tail_len = 0.26f;
+            f.tail_span = 0.15f;
+            f.eye = 0.05f;
+            break;
+        default:  // Purple: a lionfish with thin stripes and wide spiny fans.
+            f.body = rgb(0x9a4fd0);
+            f.light = rgb(0xdcb4ff);
+            f.fin = rgb(0x8a3ec4);
+            f.fin_tip = rgb(0xe8ccff);
+            f.mark = rgb(0x4a1a70);
+            f.width = 0.15f;
+            f.root = -0.2f;
+            f.pattern = Pattern::ThinBands;
+            f.marks = 6;
+            f.tail = Tail::Fan;
+            f.tail_len = 0.28f;
+            f.tail_span = 0.13f;
+            f.fins = Fins::Lion;
+            f.fin_size = 0.95f;
+            break;
+    }
+    return f;
+}
+
+FishLook boss_look(int boss) {
+    FishLook f;
+    f.angry = true;
+    f.jaws = true;
+    f.smile = false;
+    if (boss == 0) {  // Shark: long, pointed, swept fins, a blade fin on the back.
+        f.body = rgb(0x56708a);
+        f.light = rgb(0xb8cad8);
+        f.fin = rgb(0x475e76);
+        f.fin_tip = rgb(0x8aa2b8);
+        f.mark = rgb(0x2a3848);
+        f.width = 0.19f;
+        f.nose = 0.5f;
+        f.root = -0.26f;
+        f.widest = 0.55f;
+        f.nose_round = 0.9f;
+        f.peduncle = 0.04f;
+        f.tail = Tail::Lunate;
+        f.tail_len = 0.28f;
+        f.tail_span = 0.22f;
+        f.fins = Fins::Swept;
+        f.fin_size = 1.35f;
+        f.dorsal = true;
+        f.eye = 0.04f;
+    } else {  // Angler: a huge round head, needle teeth and a glowing lure.
+        f.body = rgb(0x4a2f5a);
+        f.light = rgb(0x8f6aa0);
+        f.fin = rgb(0x3a2248);
+        f.fin_tip = rgb(0x7a5a90);
+        f.mark = rgb(0xb8f0a0);
+        f.width = 0.33f;
+        f.nose = 0.4f;
+        f.root = -0.2f;
+        f.widest = 0.68f;
+        f.nose_round = 0.35f;
+        f.rise = 0.7f;
+        f.peduncle = 0.06f;
+        f.pattern = Pattern::Freckles;
+        f.marks = 14;
+        f.seed = 3;
+        f.tail = Tail::Fan;
+        f.tail_len = 0.26f;
+        f.tail_span = 0.14f;
+        f.fins = Fins::Frilly;
+        f.fin_size = 1.2f;
+        f.lure = true;
+        f.eye = 0.045f;
+    }
+    return f;
+}
+
+FishLook playable_look(int index) {
+    FishLook f;
+    f.eye = 0.068f;
+    switch (index) {
+        case 0:  // Finn: a clownfish, orange with white bands edged in black.
+            f.body = rgb(0xff7a1a);
+            f.light = rgb(0xffc070);
+            f.fin = rgb(0xf06a10);
+            f.fin_tip = rgb(0x2a1a10);
+            f.mark = rgb(0xffffff);
+            f.mark_edge = rgb(0x1e1410);
+            f.width = 0.21f;
+            f.pattern = Pattern::Bands;
+            f.marks = 3;
+            f.tail = Tail::Fan;
+            f.tail_span = 0.15f;
+            f.tail_len = 0.27f;
+            f.fins = Fins::Round;
+            break;
+        case 1:  // Coral: red with cream spots and frilly fins.
+            f.body = rgb(0xf2484a);
+            f.light = rgb(0xffa090);
+            f.fin = rgb(0xe03a48);
+            f.fin_tip = rgb(0xffd0b0);
+            f.mark = rgb(0xfff0d0);
+            f.pattern = Pattern::Spots;
+            f.marks = 7;
+            f.seed = 21;
+            f.tail = Tail::Veil;
+            f.tail_len = 0.3f;
+            f.tail_span = 0.2f;
+            f.fins = Fins::Frilly;
+            break;
+        case 2:  // Bubbles: a round sky-blue puffer dotted with bubbles.
+            f.body = rgb(0x5cc8f0);
+            f.light = rgb(0xc8f2ff);
+            f.fin = rgb(0x3aa8e0);
+            f.fin_tip = rgb(0xe0f8ff);
+            f.mark = rgb(0x8adcf8);
+            f.width = 0.26f;
+            f.widest = 0.48f;
+            f.root = -0.18f;
+            f.rise = 0.6f;
+            f.peduncle = 0.06f;
+            f.pattern = Pattern::Bubbles;
+            f.marks = 6;
+            f.seed = 9;
+            f.tail = Tail::Round;
+            f.tail_len = 0.22f;
+            f.tail_span = 0.12f;
+            f.fins = Fins::Round;
+            f.eye = 0.075f;
+            break;
+        case 3:  // Marina: slender aquamarine with a golden back stripe and long fins.
+            f.body = rgb(0x1fc8b0);
+            f.light = rgb(0xa8f8e8);
+            f.fin = rgb(0x18a898);
+            f.fin_tip = rgb(0xd8fff4);
+            f.mark = rgb(0xffd050);
+            f.width = 0.15f;
+            f.nose = 0.44f;
+            f.root = -0.18f;
+            f.pattern = Pattern::BackStripe;
+            f.tail = Tail::Veil;
+            f.tail_len = 0.32f;
+            f.tail_span = 0.2f;
+            f.fins = Fins::Long;
+            break;
+        case 4:  // Goldie: a goldfish with a double fan tail.
+            f.body = rgb(0xffa81e);
+            f.light = rgb(0xffe27a);
+            f.fin = rgb(0xff8c10);
+            f.fin_tip = rgb(0xfff0b0);
+            f.mark = rgb(0xff6a00);
+            f.width = 0.22f;
+            f.widest = 0.5f;
+            f.root = -0.14f;
+            f.nose = 0.4f;
+            f.pattern = Pattern::Freckles;
+            f.marks = 5;
+            f.seed = 4;
+            f.tail = Tail::Butterfly;
+            f.tail_len = 0.34f;
+            f.tail_span = 0.24f;
+            f.fins = Fins::Round;
+            break;
+        default:  // Neptune: royal blue with gold trim and a crown along its back.
+            f.body = rgb(0x2a3fd0);
+            f.light = rgb(0x8a9cff);
+            f.fin = rgb(0x6a2ad0);
+            f.fin_tip = rgb(0xffd860);
+            f.mark = rgb(0xffd040);
+            f.width = 0.19f;
+            f.nose = 0.45f;
+            f.nose_round = 0.8f;
+            f.root = -0.22f;
+            f.pattern = Pattern::ThinBands;
+            f.marks = 4;
+            f.crest = true;
+            f.tail = Tail::Lunate;
+            f.tail_len = 0.27f;
+            f.tail_span = 0.2f;
+            f.fins = Fins::Swept;
+            f.fin_size = 0.8f;
+            break;
+    }
+    return f;
+}
+
+// ---- placing a fish in a picture
+
+// The tail swings to one side: points behind the pivot move sideways, more so the further back.
+glm::vec2 bend(glm::vec2 p, float amount) {
+    constexpr float kPivot = 0.12f;
+    if (p.y >= kPivot) return p;
+    const float q = (kPivot - p.y) / (kPivot + 0.5f);
+    return {p.x + amount * q * q, p.y + 0.0f};
+}
+
+struct Placement {
+    float px_per_unit;  // picture pixels per fish unit
+    float turn = 0.0f;  // radians, counter-clockwise (-pi/2: head to the right)
+    glm::vec2 offset{0.0f};
+    float bend = 0.0f;
+};
+
+Sketch::Warp warp_for(const Placement& p) {
+    const float c = std::cos(p.turn), s = std::sin(p.turn);
+    return [p, c, s](glm::vec2 q) {
+        const glm::vec2 b = bend(q, p.bend);
+        return p.offset + p.px_per_unit * glm::vec2(c * b.x - s * b.y, s * b.x + c * b.y);
+    };
+}
+
+fb::PictureRef fish_in_box(const FishLook& look, std::string name, glm::vec2 box_px,
+                           float pixels_per_world_unit, float px_per_fish_unit, float bend_amount) {
+    Sketch s(box_px, pixels_per_world_unit);
+    s.set_warp(warp_for(Placement{px_per_fish_unit, 0.0f, {0.0f, 0.0f}, bend_amount}));
+    draw_fish(s, look);
+    return s.build(std::move(name));
+}
+
+// A square shop icon: a framed tile with the fish swimming to the right.
+fb::PictureRef playable_icon_picture(const FishLook& look, std::string name) {
+    constexpr float kSize = 200.0f;
+    Sketch s({kSize, kSize}, 100.0f);
+    const float h = kSize / 2.0f;
+    s.rounded_rect({-h, -h}, {h, h}, 34.0f, rgb(0x0d3a66));
+    s.rounded_rect({-h + 6, -h + 6}, {h - 6, h - 6}, 29.0f,
+                   Paint::radial({-20.0f, 30.0f}, 150.0f, rgb(0x5fd0f0), rgb(0x1a64a8)));
+    // Light from above and a few bubbles.
+    s.ellipse({0.0f, 58.0f}, {70.0f, 26.0f}, with_alpha(rgb(0xffffff), 40), 24);
+    s.circle({-62.0f, 52.0f}, 8.0f, with_alpha(rgb(0xffffff), 90), 14);
+    s.circle({-48.0f, 70.0f}, 5.0f, with_alpha(rgb(0xffffff), 90), 12);
+    s.set_warp(warp_for(Placement{158.0f, -0.5f * kPi - 0.18f, {4.0f, -4.0f}, 0.05f}));
+    draw_fish(s, look);
+    s.clear_warp();
+    // The frame's rim.
+    const Points rim = fb::rounded_rect_outline({-h + 3, -h + 3}, {h - 3, h - 3}, 31.0f, 6);
+    s.stroke(rim, 5.0f, rgb(0xbfe8ff), true);
+    return s.build(std::move(name));
+}
+
+// The large shop preview: the fish sideways over a soft shadow.
+fb::PictureRef playable_preview_picture(const FishLook& look, std::string name) {
+    Sketch s({640.0f, 480.0f}, 100.0f);
+    s.ellipse({0.0f, -200.0f}, {220.0f, 26.0f},
+              Paint::radial({0.0f, -200.0f}, 220.0f, rgb(0x002040, 90), rgb(0x002040, 0)), 32);
+    s.set_warp(warp_for(Placement{520.0f, -0.5f * kPi, {-10.0f, 10.0f}, 0.05f}));
+    draw_fish(s, look);
+    return s.build(std::move(name));
+}
+
+}  // namespace
+
+namespace detail {
+
+void make_fish_pictures(Pictures& out) {
+    // Ordinary fish: 0.75 x 1 world units at scale 1.
+    for (int kind = 0; kind < 7; ++kind) {
+        const FishLook look = kind_look(kind);
+        for (const bool second : {false, true})
+            out.push_back(fish_in_box(look, fish_picture(kind, second), {96.0f, 128.0f}, 128.0f,
+                                      112.0f, second ? -0.13f : 0.13f));
+    }
+    // Bosses: 14.4 x 17.6 world units at scale 1 (about 3.5 long at their spawn scale 0.2).
+    for (int boss = 0; boss < 2; ++boss) {
+        const FishLook look = boss_look(boss);
+        for (const bool second : {false, true})
+            out.push_back(fish_in_box(look, boss_picture(boss, second), {144.0f, 176.0f}, 10.0f,
+                                      150.0f, second ? -0.11f : 0.11f));
+    }
+    // Playable fish: 6.75 x 9 world units at scale 1 (0.9 long at the spawn scale 0.1).
+    for (int index = 0; index < 6; ++index) {
+        const FishLook look = playable_look(index);
+        for (const bool second : {false, true})
+            out.push_back(fish_in_box(look, playable_picture(index, second), {96.0f, 128.0f},
+                                      128.0f / 9.0f, 112.0f, second ? -0.13f : 0.13f));
+        out.push_back(playable_icon_picture(look, playable_icon(index)));
+        out.push_back(playable_preview_picture(look, playable_preview(index)));
+    }
+}
+
+}  // namespace detail
+}  // namespace game::art

@@ -1,0 +1,35 @@
+#include "game/art/sound_library.h"
+
+namespace game::art {
+
+void SoundLibrary::add(std::string name, fb::AudioClipRef clip) {
+    m_sounds[std::move(name)] = Entry{std::move(clip), nullptr};
+}
+
+void SoundLibrary::add(std::string name, Recipe recipe) {
+    m_sounds[std::move(name)] = Entry{nullptr, std::move(recipe)};
+}
+
+fb::AudioClipRef SoundLibrary::find(std::string_view name) {
+    auto it = m_sounds.find(name);
+    if (it == m_sounds.end()) return nullptr;
+    Entry& entry = it->second;
+    if (!entry.clip && entry.recipe) {
+        entry.clip = entry.recipe();
+        entry.recipe = nullptr;
+    }
+    return entry.clip;
+}
+
+std::vector<std::string> SoundLibrary::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, entry] : m_sounds) out.push_back(name);
+    return out;
+}
+
+SoundLibrary& SoundLibrary::shared() {
+    static SoundLibrary library;
+    return library;
+}
+
+}  // namespace game::art

@@ -1,0 +1,97 @@
+#include "game/meta/revive.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/flow/game_manager.h"
+#include "game/flow/panels_manager.h"
+#include "game/meta/ads_manager.h"
+#include "game/player/player_controller.h"
+#include "game/player/virtual_joystick.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kRevivePanel = 7;
+constexpr int kGameOverPanel = 8;
+constexpr float kCountdownSeconds = 10.0f;
+constexpr float kNoThanksDelay = 5.0f;
+
+// Whole seconds, halves away from zero. The last half second before the end reads 0, never
+// "-0".
+std::string whole_seconds(float seconds) {
+    long rounded = std::lround(seconds);
+    return std::to_string(rounded == 0 ? 0L : rounded);
+}
+
+fb::SceneObject& player_fish_of(const GameManager& gm) {
+    return gm.PlayerFishContainer->child_ref(0);
+}
+
+}  // namespace
+
+void Revive::declare_operations(fb::OperationTable& ops) {
+    ops.add("RevivePlayer", &Revive::RevivePlayer);
+    ops.add("NoRevive", &Revive::NoRevive);
+}
+
+void Revive::reset_class_wide() {
+    Instance = {};
+}
+
+void Revive::on_create() {
+    Instance = handle();
+}
+
+void Revive::on_frame() {
+    if (!RevivePanel->active_in_hierarchy()) return;
+    float t = TimeRemaining;
+    if (t > 0.0f) {
+        TimeRemaining = t - frame_time();
+        ReviveCountdown->set_text(whole_seconds(TimeRemaining));
+        return;
+    }
+    if (!GameManager::GameOver) {
+        NoRevive();
+        GameManager::GameOver = true;
+    }
+}
+
+void Revive::NoRevive() {
+    PanelsManager::Instance->HideSpecific_Panel(kRevivePanel);
+    PanelsManager::Instance->ShowPanel(kGameOverPanel);
+}
+
+void Revive::RevivePlayer() {
+    AdsManager::Instance()->ShowRewardedAd("Revive");
+    GameManager::Instance->DisableNoThanks();
+}
+
+void OfferRevive() {
+    GameManager& gm = GameManager::Instance.checked();
+    gm.invoke("EnableNoThanks", kNoThanksDelay);
+    Revive::Instance->TimeRemaining = kCountdownSeconds;
+    PanelsManager::Instance->ShowPanel(kRevivePanel);
+    player_fish_of(gm).set_active(false);
+    gm.Ui->set_active(false);
+    gm.Joystick->object().set_active(false);
+}
+
+void RestoreRevivedPlayer() {
+    GameManager& gm = GameManager::Instance.checked();
+    PanelsManager::Instance->HideSpecific_Panel(kRevivePanel);
+    fb::SceneObject& fish = player_fish_of(gm);
+    fish.set_position(glm::vec3(0.0f));
+    fish.set_active(true);
+    gm.Ui->set_active(true);
+    gm.StaminaBar->set_fill_amount(1.0f);
+    fish.get_component<PlayerController>()->Stopped = false;
+    gm.Joystick->object().set_active(true);
+    fish.get_component<fb::PolygonCollider>()->set_enabled(true);
+}
+
+}  // namespace game
