@@ -91,7 +91,11 @@ glm::vec2 AutoplayBot::desired_direction(glm::vec2 p) const {
         target = nearest(gm.PowerUpsList, p, [](SceneObject& o) { return o.compare_tag("StaminaUp"); }, best);
     }
     if (!target && short_of_objective) {
-        auto objective = [](SceneObject& o) { return o.name() == GameManager::ObjectiveFish_Name; };
+        // Fish close to a boss that would kill are not worth the risk.
+        auto objective = [boss](SceneObject& o) {
+            if (o.name() != GameManager::ObjectiveFish_Name) return false;
+            return !boss || glm::distance(planar(o.position()), planar(boss->position())) > 5.0f;
+        };
         // The objective fish and the released pool, and every other fish of the same name
         // (the five unlisted ones) under the same parent.
         target = nearest(pool.ObjectiveFish_List, p, objective, best);
@@ -130,7 +134,8 @@ glm::vec2 AutoplayBot::desired_direction(glm::vec2 p) const {
     };
     for (const auto& b : gm.Bacteria_List)
         if (is_active(b)) repel(planar(b->position()), 2.2f, 2.5f);
-    if (boss && short_of_objective) repel(planar(boss->position()), 4.5f, 3.0f);
+    // The boss is big (its mouth reaches well past its centre) and chases: give it room.
+    if (boss && short_of_objective) repel(planar(boss->position()), 7.0f, 4.0f);
     // Back from the walls of the sea.
     if (auto* pc = gm.player_fish().get_component<game::PlayerController>().get()) {
         float margin = 1.0f;
