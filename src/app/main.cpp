@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -16,10 +18,14 @@
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
+#include "game/flow/game_manager.h"
+#include "game/player/virtual_joystick.h"
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/store/data_dir.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -32,7 +38,20 @@ struct Flags {
     double frame_time = 1.0 / 60.0;
     std::optional<std::string> data_dir;
     bool software = false;
+    std::optional<std::string> window_size;  // "WxH" for headless and screenshot runs
+    bool autoplay = false;                   // the window, with the bot steering
+    std::optional<double> fps_report;        // seconds of play to time, then exit
 };
+
+// "1920x1080" as a size in pixels; nullopt for anything else.
+std::optional<glm::ivec2> parse_window_size(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X'))
+        return std::nullopt;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return std::nullopt;
+    return glm::ivec2(w, h);
+}
 
 game::GameAppOptions options_for(const Flags& f, bool windowed) {
     game::GameAppOptions o;
@@ -101,7 +120,7 @@ int run_screenshot(const Flags& f) {
     fb::SdlAppOptions so;
     so.offscreen = true;
     so.audio = false;
-    so.window_size = glm::ivec2(fb::Screen::kDefaultSize);
+    so.window_size = glm::ivec2(fb::Screen::window_size());
     fb::SdlApp sdl(so);
     game::GameApp app(options_for(f, false), &sdl.draw_list());
     app.start();
@@ -110,9 +129,77 @@ int run_screenshot(const Flags& f) {
     return 0;
 }
 
+// The name of the video driver SDL would use, or why none can start. When no display is
+// reachable SDL falls back to its offscreen driver, which opens windows nobody can see.
+std::string probe_video_driver() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("none: ") + SDL_GetError();
+    std::string name = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return name;
+}
+
+// Frame rates of frame times in seconds: the average, the rate that 95 % of frames reach
+// (the 5th percentile) and the slowest frame's.
+void print_fps_report(std::vector<double> times) {
+    if (times.empty()) {
+        std::cout << "fps: no frames of play were timed" << std::endl;
+        return;
+    }
+    double total = 0.0;
+    for (double t : times) total += t;
+    std::sort(times.begin(), times.end());
+    const double p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+    char line[160];
+    std::snprintf(line, sizeof line, "fps: average %.1f, 5th percentile %.1f, worst %.1f (%zu frames, %.1f s)",
+                  static_cast<double>(times.size()) / total, 1.0 / p95, 1.0 / times.back(), times.size(), total);
+    std::cout << line << std::endl;
+}
+
+// The window run by hand, frame by frame: the bot steers before each frame (--autoplay) and
+// each frame's time is taken from the first frame of play on (--fps-report).
+int run_timed_window(const Flags& f, fb::SdlApp& sdl, game::GameApp& app) {
+    fb::AutoplayBot bot(app);
+    std::vector<double> times;
+    bool timing = false;
+    double timed = 0.0;
+    auto last = std::chrono::steady_clock::now();
+    for (long frame = 0;; ++frame) {
+        if (f.autoplay) {
+            // The consent question, answered as a player would the first time.
+            if (frame == 2)
+                if (fb::Component* ads = app.engine().find_component_by_type_name("AdsManager"))
+                    ads->call("AcceptConsent");
+            bot.steer();
+        }
+        if (!sdl.step(app.engine())) break;
+        const auto now = std::chrono::steady_clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (!f.fps_report) continue;
+        if (timing) {
+            times.push_back(dt);
+            timed += dt;
+            if (timed >= *f.fps_report) break;
+        } else {
+            // Play has begun once the joystick is up.
+            auto* gm = game::GameManager::Instance.get();
+            timing = gm && gm->Joystick && gm->Joystick->object().active_in_hierarchy();
+        }
+    }
+    if (f.fps_report) print_fps_report(std::move(times));
+    return 0;
+}
+
 int run_window(const Flags& f) {
+    std::string driver = probe_video_driver();
+    if (driver == "offscreen" || driver == "dummy" || driver.rfind("none", 0) == 0) {
+        std::cerr << "finbite: no display is available (video driver: " << driver
+                  << "); running the headless demo instead\n";
+        return run_demo(f);
+    }
     fb::SdlAppOptions so;
     so.software = f.software;
+    if (f.window_size) so.window_size = glm::ivec2(fb::Screen::window_size());
     std::unique_ptr<fb::SdlApp> sdl;
     try {
         sdl = std::make_unique<fb::SdlApp>(so);
@@ -121,10 +208,14 @@ int run_window(const Flags& f) {
                   << "); running the headless demo instead\n";
         return run_demo(f);
     }
-    game::GameApp app(options_for(f, true), &sdl->draw_list());
+    // The bot plays without advertisement cards: nobody is there to close them.
+    game::GameApp app(options_for(f, !f.autoplay), &sdl->draw_list());
     app.start();
-    sdl->run(app.engine());
-    return 0;
+    if (!f.autoplay && !f.fps_report) {
+        sdl->run(app.engine());
+        return 0;
+    }
+    return run_timed_window(f, *sdl, app);
 }
 
 }  // namespace
@@ -141,9 +232,19 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", f.data_dir, "Folder for the store, the log and the settings (else FINBITE_DATA_DIR)");
     cli.add_flag("--software", f.software, "Draw the window with the software renderer");
+    cli.add_option("--window-size", f.window_size, "Window size WxH of headless and screenshot runs (default 1280x720)");
+    cli.add_flag("--autoplay", f.autoplay, "Open the window and let the autoplay bot play");
+    cli.add_option("--fps-report", f.fps_report,
+                   "Time this many seconds of play in the window, print the frame rates and exit")
+        ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
         if (f.script && !f.headless) throw CLI::ValidationError("--script", "needs --headless");
+        if (f.window_size) {
+            auto size = parse_window_size(*f.window_size);
+            if (!size) throw CLI::ValidationError("--window-size", "expects WxH, e.g. 1920x1080");
+            fb::Screen::set_window_size(glm::vec2(*size));
+        }
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
