@@ -1,9 +1,12 @@
 #include "game/flow/game_manager.h"
 
+
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "game/art/art.h"
+#include "game/art/effects.h"
 #include "game/fish/indicator_script.h"
 #include "game/flow/keys.h"
 #include "game/flow/object_pooler.h"
@@ -205,6 +208,7 @@ void GameManager::LevelComplete() {
     player_fish().set_active(false);
     PanelsManager::Instance->ShowPanel(2);
     fb::Log::line("Level Completed");
+    art::play_effect(art::kLevelComplete);
     Coins = Coins + 250;
     CoinsText->set_text(std::to_string(Coins));
     prefs::SetInt(keys::Coins, Coins);

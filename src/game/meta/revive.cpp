@@ -1,8 +1,11 @@
 #include "game/meta/revive.h"
 
+
 #include <cmath>
 #include <string>
 
+#include "game/art/art.h"
+#include "game/art/effects.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/panels_manager.h"
 #include "game/meta/ads_manager.h"
@@ -79,6 +82,7 @@ void OfferRevive() {
     player_fish_of(gm).set_active(false);
     gm.Ui->set_active(false);
     gm.Joystick->object().set_active(false);
+    art::play_effect(art::kDeath);
 }
 
 void RestoreRevivedPlayer() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/art/art.h"
+#include "game/art/effects.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/keys.h"
 #include "game/flow/object_pooler.h"
@@ -73,6 +75,7 @@ void FishPolygonCollider::on_contact_begin(fb::Collider& other) {
                 gm.Tutorials[2]->set_active(false);
                 prefs::SetInt(keys::BossTutorial, 1);
             }
+            art::play_effect(art::kBite);
             f.destroy();
         }
     }
@@ -80,6 +83,7 @@ void FishPolygonCollider::on_contact_begin(fb::Collider& other) {
     // 4. Any other fish is simply eaten.
     if (!f.compare_tag("Boss")) {
         grow_and_refresh_stamina();
+        art::play_effect(art::kBite);
         f.destroy();
         // f is still live until the end of the frame: it leaves these lists at a later purge.
         ObjectPooler& pooler = *ObjectPooler::Instance;

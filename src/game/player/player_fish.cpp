@@ -1,5 +1,7 @@
 #include "game/player/player_fish.h"
 
+#include "game/art/art.h"
+#include "game/art/effects.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/keys.h"
 #include "game/flow/prefs.h"
@@ -107,10 +109,12 @@ void PlayerFish::on_contact_begin(fb::Collider& other) {
     const bool taken = c.is_destroy_pending();
     if (!taken && c.compare_tag("StaminaUp")) {
         gm.StaminaUp();
+        art::play_effect(art::kPowerUp);
         c.destroy();
     } else if (!taken && c.compare_tag("SpeedUp")) {
         gm.IncreaseSpeed();
         gm.invoke("ResetSpeed", kSpeedBoostSeconds);
+        art::play_effect(art::kPowerUp);
         c.destroy();
     }
 

@@ -1,0 +1,40 @@
+// Sound effects play through the mixer, and the listener volume (the sound button) mutes them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/art/art.h"
+#include "game/art/effects.h"
+#include "platform/audio/audio.h"
+#include "support/engine_fixture.h"
+
+namespace fb::test {
+namespace {
+
+float peak_of_next(int frames) {
+    std::vector<float> buffer(static_cast<std::size_t>(frames) * 2);
+    Audio::mixer().render(buffer.data(), frames);
+    float peak = 0.0f;
+    for (float v : buffer) peak = std::max(peak, std::abs(v));
+    return peak;
+}
+
+TEST(Effects, EachEffectIsHeardUnlessTheListenerVolumeIsZero) {
+    game::art::register_all();
+    for (auto name : {game::art::kBite, game::art::kPowerUp, game::art::kDeath, game::art::kLevelComplete}) {
+        Audio::reset();
+        game::art::play_effect(name);
+        EXPECT_GT(peak_of_next(4096), 0.05f) << name;
+        Audio::reset();
+        Audio::set_listener_volume(0.0f);
+        game::art::play_effect(name);
+        EXPECT_EQ(peak_of_next(4096), 0.0f) << name;
+    }
+    Audio::reset();
+}
+
+}  // namespace
+}  // namespace fb::test
