@@ -90,6 +90,8 @@ constexpr float kMargin = 40.0f;
 // The frame-rate label takes the top-left corner (5..105 window pixels across, 40..65 down):
 // elements in that corner start right of it.
 constexpr float kFpsClearance = 170.0f;
+// The joystick's right edge (it is 380 across, 40 in from the bottom-left corner).
+constexpr float kJoystickRight = 40.0f + 380.0f;
 constexpr glm::vec2 kButtonSize{420.0f, 130.0f};
 constexpr float kButtonText = 56.0f;
 constexpr float kTitleText = 80.0f;
@@ -104,6 +106,8 @@ constexpr fb::Rgba kDanger{232, 88, 72, 255};
 constexpr fb::Rgba kBarBack{8, 24, 40, 200};
 constexpr fb::Rgba kStaminaFill{96, 220, 120, 255};
 constexpr fb::Rgba kObjectiveFill{255, 208, 64, 255};
+constexpr fb::Rgba kNumberOutline{8, 22, 40, 230};
+constexpr fb::Rgba kShopBackground{6, 30, 56, 255};
 
 float longest_side(const fb::PictureRef& picture) {
     const glm::vec2 size = picture->world_size();
@@ -129,6 +133,42 @@ class PointerArrow : public fb::ComponentOf<PointerArrow> {
         if (!has_target || std::abs(look.x) + std::abs(look.y) < 1e-4f) return;
         const float degrees = glm::degrees(std::atan2(-look.x, look.y));
         object().set_rotation(fb::angle_axis(degrees, {0.0f, 0.0f, 1.0f}));
+        // The arrow circles the player at a fixed distance, on the side of the boss, so that
+        // it never hides the fish or its number.
+        const glm::vec2 towards = glm::normalize(glm::vec2(look.x, look.y));
+        object().set_position(indicator.position() + glm::vec3(towards * kOrbit, 0.0f));
+    }
+
+  private:
+    static constexpr float kOrbit = 1.0f;
+};
+
+// A dark outline round the number over a fish: four dark copies of the label (child 0) a
+// little offset, drawn before it, so the white digits read over any fish and any water.
+// The copies live on the label's parent, whose components register (and draw) before the
+// label's.
+class NumberOutline : public fb::ComponentOf<NumberOutline> {
+  public:
+    static constexpr std::string_view kTypeName = "NumberOutline";
+
+  protected:
+    void on_frame() override {
+        if (object().child_count() == 0) return;
+        auto label = object().child(0)->get_component<fb::WorldText>();
+        if (!label) return;
+        // The copies' sizes are in this object's units; the label's in its own.
+        const float ratio =
+            label->object().lossy_scale().y / std::max(std::abs(object().lossy_scale().y), 1e-6f);
+        const float step = 0.06f * label->font_size() * label->object().lossy_scale().y;
+        const glm::vec2 offsets[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        int i = 0;
+        for (const auto& copy : object().get_components<fb::WorldText>()) {
+            copy->set_text(label->text());
+            copy->set_font_size(label->font_size() * ratio);
+            copy->set_box_size(label->box_size() * ratio);
+            copy->set_offset(glm::vec3(offsets[i % 4] * step, 0.0f) + label->offset());
+            ++i;
+        }
     }
 };
 
@@ -320,6 +360,12 @@ Handle<SceneObject> add_body(const Handle<SceneObject>& root, const std::string&
 // object undoes the fish's scale so that the text is `font` world units high at that scale.
 void add_number_label(const Handle<SceneObject>& root, float root_scale, float font) {
     Handle<SceneObject> holder = root->create_child("Number");
+    for (int i = 0; i < 4; ++i) {
+        auto outline = holder->add_component<fb::WorldText>("");
+        outline->set_bold(true);
+        outline->set_color(kNumberOutline);
+    }
+    holder->add_component<NumberOutline>();
     Handle<SceneObject> label = holder->create_child("Label");
     label->set_local_scale(glm::vec3(1.0f / root_scale));
     auto text = label->add_component<fb::WorldText>("0");
@@ -468,7 +514,7 @@ void build_gameplay_scene(fb::Engine& engine) {
         Handle<SceneObject> arrow = pointer->create_child("Arrow");
         fb::PictureRef pic = art::picture(art::kBossPointer);
         arrow->add_component<fb::SpriteRenderer>(pic)->set_sorting_order(20);
-        arrow->set_local_scale(glm::vec3(0.45f / longest_side(pic)));
+        arrow->set_local_scale(glm::vec3(0.7f / longest_side(pic)));
         arrow->add_component<PointerArrow>();
     }
     pointer->set_active(false);
@@ -594,22 +640,26 @@ void build_gameplay_scene(fb::Engine& engine) {
         // The three tutorial cards, over the play field; they never take a press.
         const char* hints[3] = {
             "Drag the joystick to steer your fish",
-            "Eat the fish named at the top.\nEvery bite makes you bigger and refills stamina",
-            "A boss! Catch all your fish first, then eat it.\nTouch it too early and you're out",
+            "Eat the fish named at the top:\neach bite grows you and refills stamina",
+            "Boss! Catch your fish first, then eat it.\nTouch it too early and you're out",
         };
-        const glm::vec2 places[3] = {
-            {kMargin + 190.0f + 420.0f, kMargin + 250.0f}, {0.0f, 250.0f}, {0.0f, 150.0f}};
+        // The first sits right of the joystick, its hand on the knob; the others along the
+        // bottom, centred and clear of the joystick (the canvas is at least 1920 wide).
+        const glm::vec2 places[3] = {{kJoystickRight + 30.0f + 320.0f, kMargin + 190.0f},
+                                     {0.0f, kMargin + 85.0f},
+                                     {0.0f, kMargin + 85.0f}};
         const glm::vec2 anchors[3] = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}};
         for (int i = 0; i < 3; ++i) {
             Handle<SceneObject> card =
                 ui.rect(panel[1], "Tutorial" + std::to_string(i), anchors[i], {0.5f, 0.5f},
-                        places[i], {i == 0 ? 640.0f : 1100.0f, 170.0f});
+                        places[i], {i == 0 ? 640.0f : 1040.0f, 170.0f});
             ui.image(card, kDim)->set_corner_radius(40.0f);
             if (i == 0)
-                ui.image(ui.rect(card, "Hand", {0.0f, 0.5f}, {0.5f, 0.5f}, {-70.0f, -60.0f},
+                ui.image(ui.rect(card, "Hand", {0.0f, 0.5f}, {0.5f, 0.5f},
+                                 {kMargin + 190.0f - (kJoystickRight + 30.0f) + 30.0f, 0.0f},
                                  {120.0f, 120.0f}),
                          kWhite, art::picture(art::kHand));
-            ui.text(ui.fill(card, "Hint"), hints[i], 44.0f, kWhite, true);
+            ui.text(ui.fill(card, "Hint"), hints[i], 42.0f, kWhite, true);
             card->set_active(false);
             gm->Tutorials.add(card);
         }
@@ -648,24 +698,27 @@ void build_gameplay_scene(fb::Engine& engine) {
         sound_button->add_binding(gm, "VolumeFunc");
         gm->VolumeButton = sound;
     }
-    // Panel 6, the settings panel, slides in from the right over the main menu.
+    // Panel 6, the settings panel, slides in from the right over the main menu. It fits
+    // between the sound button above it and the shop button below it, and right of the
+    // tagline, on every aspect ratio (the canvas is at least 1920 x 1080).
     panel[6] = ui.rect(panel[0], "Panel6 Settings", {1.0f, 0.5f}, {1.0f, 0.5f}, {-kMargin, 0.0f},
-                       {640.0f, 860.0f});
+                       {520.0f, 660.0f});
     {
+        const glm::vec2 row{380.0f, 110.0f};
         ui.image(panel[6], kCard, {}, true)->set_corner_radius(48.0f);
-        panel[6]->add_component<fb::PanelSlide>("SettingsClicked", glm::vec2(700.0f, 0.0f),
+        panel[6]->add_component<fb::PanelSlide>("SettingsClicked", glm::vec2(600.0f, 0.0f),
                                                 glm::vec2(-kMargin, 0.0f), 0.4f);
-        ui.label(panel[6], "Title", "Settings", {0.5f, 1.0f}, {0.0f, -90.0f}, {560.0f, 110.0f},
-                 80.0f, true);
-        ui.button(panel[6], "Privacy", "Privacy", {0.5f, 1.0f}, {0.0f, -260.0f}, kSecondary)
+        ui.label(panel[6], "Title", "Settings", {0.5f, 1.0f}, {0.0f, -65.0f}, {480.0f, 90.0f},
+                 64.0f, true);
+        ui.button(panel[6], "Privacy", "Privacy", {0.5f, 1.0f}, {0.0f, -180.0f}, kSecondary, row)
             ->add_binding(panels, "ShowPanel", 5);
         auto rate =
-            ui.button(panel[6], "Rate", "Rate Us", {0.5f, 1.0f}, {0.0f, -420.0f}, kSecondary);
+            ui.button(panel[6], "Rate", "Rate Us", {0.5f, 1.0f}, {0.0f, -310.0f}, kSecondary, row);
         rate->add_binding(panels, "ShowPanel", 4);
         rate->add_binding(panels, "Show_LaterButton");
-        ui.button(panel[6], "Quit", "Quit", {0.5f, 1.0f}, {0.0f, -580.0f}, kDanger)
+        ui.button(panel[6], "Quit", "Quit", {0.5f, 1.0f}, {0.0f, -440.0f}, kDanger, row)
             ->add_binding(gm, "Exit");
-        ui.button(panel[6], "Close", "Close", {0.5f, 0.0f}, {0.0f, 110.0f}, kPrimary)
+        ui.button(panel[6], "Close", "Close", {0.5f, 0.0f}, {0.0f, 85.0f}, kPrimary, row)
             ->add_binding(settings, "SettingClick");
         panel[6]->set_active(false);
         settings->settingsPanel = panel[6];
@@ -674,20 +727,31 @@ void build_gameplay_scene(fb::Engine& engine) {
     // Panel 3, the fish shop.
     panel[3] = ui.panel(canvas, "Panel3 Shop", true);
     {
-        panel[3]->get_component<fb::Image>()->set_color({6, 30, 56, 250});
+        // Opaque: the main menu must not show through the shop.
+        panel[3]->get_component<fb::Image>()->set_color(kShopBackground);
         ui.label(panel[3], "Title", "Fish Shop", {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 120.0f},
                  kTitleText, true);
+        // Two rounded cards of the same height: the fish to choose from, and the chosen one
+        // with its name and price.
+        ui.image(ui.rect(panel[3], "GridCard", {0.5f, 0.5f}, {1.0f, 0.5f}, {-20.0f, -40.0f},
+                         {740.0f, 580.0f}),
+                 kCard)
+            ->set_corner_radius(48.0f);
+        ui.image(ui.rect(panel[3], "PreviewCard", {0.5f, 0.5f}, {0.0f, 0.5f}, {20.0f, -40.0f},
+                         {620.0f, 580.0f}),
+                 kCard)
+            ->set_corner_radius(48.0f);
         Handle<SceneObject> content = ui.rect(panel[3], "Content", {0.5f, 0.5f}, {1.0f, 0.5f},
-                                              {-40.0f, -20.0f}, {690.0f, 460.0f});
+                                              {-45.0f, -40.0f}, {690.0f, 460.0f});
         content->add_component<ShopGrid>();
         gm->Character_Selection_Content = content;
 
         Handle<SceneObject> preview = ui.rect(panel[3], "Preview", {0.5f, 0.5f}, {0.0f, 0.5f},
-                                              {80.0f, 40.0f}, {500.0f, 300.0f});
+                                              {80.0f, 70.0f}, {500.0f, 300.0f});
         shop->SelectedFish_Image = ui.image(preview, kWhite);
-        shop->SelectedFishName = ui.label(panel[3], "FishName", "", {0.5f, 0.5f}, {240.0f, -190.0f},
+        shop->SelectedFishName = ui.label(panel[3], "FishName", "", {0.5f, 0.5f}, {330.0f, -145.0f},
                                           {500.0f, 80.0f}, 60.0f, true);
-        auto buy = ui.button(panel[3], "BuyButton", "", {0.5f, 0.5f}, {240.0f, -330.0f}, kPrimary);
+        auto buy = ui.button(panel[3], "BuyButton", "", {0.5f, 0.5f}, {330.0f, -260.0f}, kPrimary);
         buy->add_binding(shop, "BuyFish");
         Handle<SceneObject> badge = ui.rect(buy->object_handle(), "AdBadge", {1.0f, 1.0f},
                                             {0.5f, 0.5f}, {-10.0f, -10.0f}, {90.0f, 90.0f});
@@ -739,10 +803,17 @@ void build_gameplay_scene(fb::Engine& engine) {
         Handle<SceneObject> card = ui.card(panel[2], {1040.0f, 640.0f});
         ui.label(card, "Title", "Level Complete!", {0.5f, 1.0f}, {0.0f, -100.0f}, {1000.0f, 120.0f},
                  kTitleText, true);
+        // Three stars, the middle one raised, and the reward in coins.
+        for (int i = 0; i < 3; ++i) {
+            const float x = 150.0f * static_cast<float>(i - 1);
+            ui.image(ui.rect(card, "Star", {0.5f, 0.5f}, {0.5f, 0.5f}, {x, i == 1 ? 105.0f : 80.0f},
+                             {110.0f, 110.0f}),
+                     kWhite, art::picture(art::kStar));
+        }
         ui.image(
-            ui.rect(card, "Star", {0.5f, 0.5f}, {0.5f, 0.5f}, {-150.0f, 20.0f}, {110.0f, 110.0f}),
-            kWhite, art::picture(art::kStar));
-        ui.label(card, "Reward", "+250", {0.5f, 0.5f}, {40.0f, 20.0f}, {300.0f, 100.0f}, 72.0f,
+            ui.rect(card, "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {-110.0f, -45.0f}, {84.0f, 84.0f}),
+            kWhite, art::picture(art::kCoin));
+        ui.label(card, "Reward", "+250", {0.5f, 0.5f}, {50.0f, -45.0f}, {260.0f, 100.0f}, 72.0f,
                  true);
         ui.button(card, "NextLevel", "Next Level", {0.5f, 0.0f}, {0.0f, 120.0f}, kPrimary,
                   {480.0f, 150.0f})
@@ -753,10 +824,12 @@ void build_gameplay_scene(fb::Engine& engine) {
     panel[7] = ui.panel(canvas, "Panel7 Revive", true);
     {
         Handle<SceneObject> card = ui.card(panel[7], {1040.0f, 760.0f});
-        ui.label(card, "Title", "Second chance?", {0.5f, 1.0f}, {0.0f, -100.0f}, {1000.0f, 120.0f},
+        ui.label(card, "Title", "Second chance?", {0.5f, 1.0f}, {0.0f, -80.0f}, {1000.0f, 120.0f},
                  kTitleText, true);
-        revive->ReviveCountdown = ui.label(card, "Countdown", "10", {0.5f, 0.5f}, {0.0f, 90.0f},
-                                           {300.0f, 180.0f}, 150.0f, true);
+        ui.label(card, "Offer", "Watch a short video to keep swimming", {0.5f, 0.5f},
+                 {0.0f, 205.0f}, {960.0f, 50.0f}, 40.0f);
+        revive->ReviveCountdown = ui.label(card, "Countdown", "10", {0.5f, 0.5f}, {0.0f, 80.0f},
+                                           {300.0f, 160.0f}, 140.0f, true);
         auto revive_button = ui.button(card, "Revive", "Revive", {0.5f, 0.0f}, {0.0f, 260.0f},
                                        kPrimary, {480.0f, 150.0f});
         revive_button->add_binding(revive, "RevivePlayer");

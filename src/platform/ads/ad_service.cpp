@@ -1,5 +1,6 @@
 #include "platform/ads/ad_service.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -140,7 +141,7 @@ void AdService::dispatch_input() {
     update(dt);
 }
 
-void AdService::draw() {
+void AdService::present() {
     if (!m_draw_list) return;
     m_viewport = Screen::window_size();
     constexpr int kLayer = 10'000;  // over everything the game draws
@@ -176,9 +177,26 @@ void AdService::draw() {
     } else {
         std::snprintf(text, sizeof text, "%s", m_card->format == AdFormat::Rewarded ? "Reward earned!" : "Done");
     }
-    m_draw_list->add_text(DrawText{text, {c0.x, v.y * 0.45f}, {c1.x, v.y * 0.62f}, line * 1.6f,
+    m_draw_list->add_text(DrawText{text, {c0.x, v.y * 0.42f}, {c1.x, v.y * 0.59f}, line * 1.6f,
                                    Rgba{230, 120, 40, 255}, TextAlign::Center, true},
                           kLayer);
+    const char* caption = left > 0.0 ? (m_card->format == AdFormat::Rewarded ? "Watch to the end for your reward"
+                                                                             : "The game goes on in a moment")
+                                     : "Thanks for watching";
+    m_draw_list->add_text(DrawText{caption, {c0.x, v.y * 0.59f}, {c1.x, v.y * 0.66f}, line * 0.5f,
+                                   Rgba{70, 70, 80, 255}, TextAlign::Center, false},
+                          kLayer);
+    // How far the advertisement has played: a progress bar along the bottom of the card.
+    float done = m_settings.duration_s > 0.0
+                     ? static_cast<float>(std::min(1.0, m_card->elapsed_s / m_settings.duration_s))
+                     : 1.0f;
+    glm::vec2 b0{c0.x + line, c1.y - line * 1.4f}, b1{c1.x - line, c1.y - line};
+    float radius = (b1.y - b0.y) / 2;
+    m_draw_list->add_rect(DrawRect{b0, b1, Rgba{214, 206, 190, 255}, radius}, kLayer);
+    if (done > 0.0f)
+        m_draw_list->add_rect(DrawRect{b0, {b0.x + std::max(2 * radius, (b1.x - b0.x) * done), b1.y},
+                                       Rgba{230, 120, 40, 255}, radius},
+                              kLayer);
     if (close_button_ready()) {
         glm::vec4 r = close_button_rect();
         bool skip = m_card->format == AdFormat::Rewarded && !m_card->rewarded;

@@ -105,9 +105,11 @@ public:
     AdSettings& settings() { return m_settings; }
     void set_draw_list(DrawList* list) { m_draw_list = list; }
 
-    // EngineSystem
+    // EngineSystem. The banner and the card are added when the frame is complete, after every
+    // system and overlay has drawn (the world renderer starts the frame by clearing the list),
+    // so that they cover the game.
     void dispatch_input() override;
-    void draw() override;
+    void present() override;
 
 private:
     struct Event {

@@ -21,11 +21,17 @@ protected:
         Input::reset();
         engine().add_system(&ads);
         ads.set_init_handler([this](bool ok, const std::string&) { seen.push_back(ok ? "init ok" : "init failed"); });
-        ads.set_interstitial_handler([this](int code, const std::string&) { seen.push_back("i" + std::to_string(code)); });
-        ads.set_rewarded_handler([this](int code, const std::string&) { seen.push_back("r" + std::to_string(code)); });
+        ads.set_interstitial_handler([this](int code, const std::string&) { note('i', code); });
+        ads.set_rewarded_handler([this](int code, const std::string&) { note('r', code); });
         ads.settings().duration_s = 1.0;
     }
     ~Ads() override { engine().remove_system(&ads); }
+
+    void note(char format, int code) {
+        std::string entry(1, format);
+        entry += std::to_string(code);
+        seen.push_back(entry);
+    }
 
     AdService ads;
     std::vector<std::string> seen;
