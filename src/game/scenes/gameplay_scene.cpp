@@ -15,6 +15,7 @@
 #include "game/flow/panels_manager.h"
 #include "game/flow/settings_anim.h"
 #include "game/meta/fish_shop.h"
+#include "game/meta/shop_rows.h"
 #include "game/meta/revive.h"
 #include "game/player/camera_script.h"
 #include "game/player/player_controller.h"
@@ -68,10 +69,6 @@ constexpr float kPlayerSpeeds[6] = {2.0f, 2.2f, 2.4f, 2.6f, 2.8f, 3.0f};
 // on screen (the view reaches 5 units up and 8.9 to the side) and the arrow would only cover
 // the fish it points at.
 constexpr float kPointerHideDistance = 4.0f;
-// Shop rows: price in coins, or unlocked by a rewarded video. A level pays 250, so the first
-// fish costs one level and the dearest four.
-constexpr FishShop::PriceAndAds kPrices[6] = {{false, 0},   {false, 250}, {true, 0},
-                                              {false, 500}, {true, 0},    {false, 1000}};
 
 // Sizes in world units: an ordinary fish is 1 long, the player starts at 0.8 (scale 0.1) and
 // grows to 2 (scale 0.25), the boss (scale 0.2) is 3.2 long, so a grown player can face it.
@@ -543,11 +540,13 @@ void build_gameplay_scene(fb::Engine& engine) {
     for (int kind = 0; kind < 7; ++kind) pooler->SmallFish_List.add(fish_template(engine, kind));
     for (int boss = 0; boss < 2; ++boss) pooler->BossFish.add(boss_template(engine, boss));
     pooler->AmountToPool = kAmountToPool;
+    // The shop's rows (prices in coins, or a video) are the economy's one table: shop_rows().
+    const std::vector<FishShop::PriceAndAds> rows = shop_rows();
     for (int i = 0; i < 6; ++i) {
         gm->PlayerFish_List.add(player_template(engine, i));
         gm->PlayerFish_Icons_List.add(art::picture(art::playable_icon(i)));
         shop->Fish_Sprites.add(art::picture(art::playable_preview(i)));
-        shop->Price_Bool_List.add(kPrices[i]);
+        shop->Price_Bool_List.add(rows[static_cast<std::size_t>(i)]);
     }
     gm->SpeedUp_Prefab = pickup_template(engine, art::kSpeedUp, "SpeedUp", 0.9f);
     gm->StaminaUp_Prefab = pickup_template(engine, art::kStaminaUp, "StaminaUp", 0.9f);
