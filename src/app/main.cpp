@@ -23,6 +23,9 @@
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
 #include "platform/store/data_dir.h"
 
 #include <SDL.h>
@@ -150,18 +153,41 @@ void print_fps_report(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     const double p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
     char line[160];
-    std::snprintf(line, sizeof line, "fps: average %.1f, 5th percentile %.1f, worst %.1f (%zu frames, %.1f s)",
-                  static_cast<double>(times.size()) / total, 1.0 / p95, 1.0 / times.back(), times.size(), total);
+    std::snprintf(line, sizeof line,
+                  "fps: average %.1f, 5th percentile %.1f, worst %.1f (%zu frames, %.1f s)",
+                  static_cast<double>(times.size()) / total, 1.0 / p95, 1.0 / times.back(),
+                  times.size(), total);
     std::cout << line << std::endl;
 }
 
-// The window run by hand, frame by frame: the bot steers before each frame (--autoplay) and
-// each frame's time is taken from the first frame of play on (--fps-report).
+// Taps a button with one of these captions that a press at its centre would reach; false
+// when there is none.
+bool tap_button(game::GameApp& app, std::initializer_list<std::string_view> captions) {
+    for (fb::Component* c : app.engine().all_components()) {
+        auto* b = dynamic_cast<fb::Button*>(c);
+        if (!b || !b->is_active_and_enabled()) continue;
+        if (std::find(captions.begin(), captions.end(), b->caption()) == captions.end()) continue;
+        auto rect = b->object().get_component<fb::UiRect>();
+        if (!rect) continue;
+        const glm::vec2 centre = rect->window_rect().center();
+        for (fb::SceneObject* o = app.ui().hit_test(centre).get(); o; o = o->parent_ptr()) {
+            if (o != &b->object()) continue;
+            fb::tap_at(centre);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The window run by hand, frame by frame: the bot steers before each frame (--autoplay), and
+// goes on to the next level (or tries again) two seconds after a level ends; each frame's
+// time is taken from the first frame of play on (--fps-report).
 int run_timed_window(const Flags& f, fb::SdlApp& sdl, game::GameApp& app) {
     fb::AutoplayBot bot(app);
     std::vector<double> times;
     bool timing = false;
     double timed = 0.0;
+    double over_s = 0.0;  // since the level ended
     auto last = std::chrono::steady_clock::now();
     for (long frame = 0;; ++frame) {
         if (f.autoplay) {
@@ -170,11 +196,13 @@ int run_timed_window(const Flags& f, fb::SdlApp& sdl, game::GameApp& app) {
                 if (fb::Component* ads = app.engine().find_component_by_type_name("AdsManager"))
                     ads->call("AcceptConsent");
             bot.steer();
+            if (over_s > 2.0 && tap_button(app, {"Later", "Next Level", "Retry"})) over_s = 0.0;
         }
         if (!sdl.step(app.engine())) break;
         const auto now = std::chrono::steady_clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
+        over_s = f.autoplay && bot.level_over() ? over_s + dt : 0.0;
         if (!f.fps_report) continue;
         if (timing) {
             times.push_back(dt);
@@ -232,7 +260,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", f.data_dir, "Folder for the store, the log and the settings (else FINBITE_DATA_DIR)");
     cli.add_flag("--software", f.software, "Draw the window with the software renderer");
-    cli.add_option("--window-size", f.window_size, "Window size WxH of headless and screenshot runs (default 1280x720)");
+    cli.add_option("--window-size", f.window_size, "Window size WxH of the window, headless and screenshot runs (default 1280x720)");
     cli.add_flag("--autoplay", f.autoplay, "Open the window and let the autoplay bot play");
     cli.add_option("--fps-report", f.fps_report,
                    "Time this many seconds of play in the window, print the frame rates and exit")

@@ -37,8 +37,14 @@ SdlApp::SdlApp(const SdlAppOptions& options) {
                     Log::line(std::string("render: no hardware renderer (") + SDL_GetError() +
                               "); drawing with the software renderer");
             }
-            if (!m_sdl_renderer)
+            if (!m_sdl_renderer) {
+                // The software renderer draws into the window's surface. Left to itself SDL
+                // may show that surface through an OpenGL texture, which without a GPU
+                // (llvmpipe under Xvfb) costs more per frame than drawing it; the window
+                // system's own image transfer (X11: shared memory) is much cheaper.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
                 m_sdl_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            }
             if (!m_sdl_renderer)
                 throw SdlError(std::string("cannot create a renderer: ") + SDL_GetError());
             m_renderer = std::make_unique<SdlRenderer>(m_sdl_renderer);

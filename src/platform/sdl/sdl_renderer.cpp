@@ -53,7 +53,7 @@ FontFiles find_fonts() {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr) {}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : m_renderer(renderer), m_surface(surface) {
+    : m_renderer(renderer), m_surface(surface), m_picture_cache(renderer) {
     if (!m_renderer) throw SdlError("SdlRenderer: no renderer");
     try {
         m_font_files = find_fonts();
@@ -70,8 +70,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(glm::ivec2 size_px) {
     size_px = glm::max(size_px, glm::ivec2(1));
+    // RGB888 like the surfaces of X11 and dummy-driver windows: the blending code SDL picks
+    // depends on the formats, and this way offscreen frames match what a window shows.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, size_px.x, size_px.y, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, size_px.x, size_px.y, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface) throw SdlError(sdl_error("cannot create an offscreen surface"));
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
@@ -82,6 +84,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(glm::ivec2 size_px) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    m_picture_cache.clear();
     for (auto& [key, t] : m_text_cache) SDL_DestroyTexture(t.texture);
     for (FontSlot& slot : m_fonts)
         if (slot.font) TTF_CloseFont(slot.font);
@@ -100,17 +103,30 @@ glm::ivec2 SdlRenderer::output_size() const {
 
 void SdlRenderer::render(const DrawList& list, Rgba clear) {
     ++m_frame;
+    m_output = output_size();
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(m_renderer);
 
     const auto& commands = list.commands();
-    std::vector<std::size_t> order(commands.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    m_order.resize(commands.size());
+    std::iota(m_order.begin(), m_order.end(), std::size_t{0});
+    std::stable_sort(m_order.begin(), m_order.end(), [&](std::size_t a, std::size_t b) {
         return commands[a].layer < commands[b].layer;
     });
-    for (std::size_t i : order) {
+    // The world starts with an opaque rectangle over the whole window: clearing first would
+    // only be painted over.
+    const bool covered = [&] {
+        if (m_order.empty()) return false;
+        const DrawCommand& c = commands[m_order.front()];
+        return c.kind == DrawCommand::Kind::Rect && c.rect.color.a == 255 &&
+               c.rect.corner_radius <= 0.0f && c.rect.min.x <= 0.0f && c.rect.min.y <= 0.0f &&
+               c.rect.max.x >= static_cast<float>(m_output.x) &&
+               c.rect.max.y >= static_cast<float>(m_output.y);
+    }();
+    if (!covered) {
+        SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(m_renderer);
+    }
+    for (std::size_t i : m_order) {
         const DrawCommand& c = commands[i];
         switch (c.kind) {
             case DrawCommand::Kind::Picture:
@@ -125,16 +141,65 @@ void SdlRenderer::render(const DrawList& list, Rgba clear) {
         }
     }
     evict_old_text();
+    for (auto it = m_rect_pictures.begin(); it != m_rect_pictures.end();) {
+        if (m_frame - it->second.last_used > m_picture_cache.keep_frames())
+            it = m_rect_pictures.erase(it);
+        else
+            ++it;
+    }
+    m_picture_cache.end_frame();
 }
 
-void SdlRenderer::draw_geometry() {
-    if (m_indices.empty()) return;
-    SDL_RenderGeometry(m_renderer, nullptr, m_vertices.data(), static_cast<int>(m_vertices.size()),
-                       m_indices.data(), static_cast<int>(m_indices.size()));
+void SdlRenderer::draw_triangles(std::size_t count, const PictureVertex* vertices,
+                                 const std::uint32_t* indices, std::size_t index_count, Rgba tint) {
+    // Triangle by triangle in mesh order; runs of opaque triangles are drawn without
+    // blending, which puts down the same pixels and spares the software renderer a scratch
+    // surface per blended triangle.
+    m_vertices.clear();
+    bool run_opaque = true;
+    auto flush = [&] {
+        if (m_vertices.empty()) return;
+        SDL_SetRenderDrawBlendMode(m_renderer,
+                                   run_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(m_renderer, nullptr, m_vertices.data(),
+                           static_cast<int>(m_vertices.size()), nullptr, 0);
+        m_vertices.clear();
+    };
+    for (std::size_t i = 0; i + 2 < index_count; i += 3) {
+        SDL_Vertex tri[3];
+        bool opaque = true;
+        bool valid = true;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t at = indices[i + static_cast<std::size_t>(k)];
+            if (at >= count) {
+                valid = false;
+                break;
+            }
+            const Rgba c = modulate(vertices[at].color, tint);
+            opaque = opaque && c.a == 255;
+            tri[k].position = SDL_FPoint{vertices[at].position.x, vertices[at].position.y};
+            tri[k].color = sdl_color(c);
+            tri[k].tex_coord = SDL_FPoint{0.0f, 0.0f};
+        }
+        if (!valid) continue;
+        if (opaque != run_opaque) {
+            flush();
+            run_opaque = opaque;
+        }
+        m_vertices.insert(m_vertices.end(), tri, tri + 3);
+    }
+    flush();
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::draw_picture(const DrawPicture& p) {
     if (!p.picture) return;
+    if (m_use_picture_cache && m_picture_cache.draw(p, m_output) != PictureCache::Outcome::Declined)
+        return;
+    draw_picture_triangles(p);
+}
+
+void SdlRenderer::draw_picture_triangles(const DrawPicture& p) {
     const PictureMesh* mesh = &p.picture->mesh();
     PictureMesh clipped;
     if (p.fill < 1.0f) {
@@ -142,37 +207,103 @@ void SdlRenderer::draw_picture(const DrawPicture& p) {
         clipped = clip_mesh_left_of(*mesh, fill_cut_x(*p.picture, p.fill));
         mesh = &clipped;
     }
-    m_vertices.resize(mesh->vertices.size());
+    m_mesh_scratch.vertices.resize(mesh->vertices.size());
     for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
         const PictureVertex& v = mesh->vertices[i];
         const glm::vec3 w = p.transform * glm::vec3(v.position, 1.0f);
-        m_vertices[i].position = SDL_FPoint{w.x, w.y};
-        m_vertices[i].color = sdl_color(modulate(v.color, p.tint));
-        m_vertices[i].tex_coord = SDL_FPoint{0.0f, 0.0f};
+        m_mesh_scratch.vertices[i] = PictureVertex{{w.x, w.y}, v.color};
     }
-    m_indices.assign(mesh->indices.begin(), mesh->indices.end());
-    draw_geometry();
+    draw_triangles(m_mesh_scratch.vertices.size(), m_mesh_scratch.vertices.data(),
+                   mesh->indices.data(), mesh->indices.size(), p.tint);
 }
 
 void SdlRenderer::draw_rect(const DrawRect& r) {
     if (r.color.a == 0) return;
-    if (r.corner_radius <= 0.0f) {
-        const SDL_FRect rect{r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y};
+    const glm::vec2 size = r.max - r.min;
+    if (!(size.x > 0.0f && size.y > 0.0f)) return;
+    if (r.corner_radius <= 0.0f && r.color.a == 255) {
+        // An opaque rectangle blended or copied gives the same pixels; copying is faster.
+        const SDL_FRect rect{r.min.x, r.min.y, size.x, size.y};
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_renderer, r.color.r, r.color.g, r.color.b, r.color.a);
         SDL_RenderFillRectF(m_renderer, &rect);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         return;
     }
-    PictureMesh mesh;
-    append_rounded_rect(mesh, r.min, r.max, r.corner_radius, Paint(r.color));
-    m_vertices.resize(mesh.vertices.size());
-    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-        m_vertices[i].position =
-            SDL_FPoint{mesh.vertices[i].position.x, mesh.vertices[i].position.y};
-        m_vertices[i].color = sdl_color(r.color);
-        m_vertices[i].tex_coord = SDL_FPoint{0.0f, 0.0f};
+    if (r.corner_radius <= 0.0f && blend_rect_in_place(r)) return;
+    // Rounded or translucent: a picture of its own (by size, radius and colour), so that the
+    // picture cache copies it from a texture instead of blending it pixel by pixel.
+    const RectKey key{static_cast<std::int32_t>(std::lround(size.x * 64.0f)),
+                      static_cast<std::int32_t>(std::lround(size.y * 64.0f)),
+                      static_cast<std::int32_t>(std::lround(r.corner_radius * 64.0f)),
+                      (std::uint32_t{r.color.r} << 24) | (std::uint32_t{r.color.g} << 16) |
+                          (std::uint32_t{r.color.b} << 8) | r.color.a};
+    auto it = m_rect_pictures.find(key);
+    if (it == m_rect_pictures.end()) {
+        PictureMesh mesh;
+        append_rounded_rect(mesh, -0.5f * size, 0.5f * size, r.corner_radius, Paint(r.color));
+        auto picture = std::make_shared<const Picture>("rect", size, 1.0f, std::move(mesh));
+        it = m_rect_pictures.emplace(key, RectPicture{std::move(picture), m_frame}).first;
     }
-    m_indices.assign(mesh.indices.begin(), mesh.indices.end());
-    draw_geometry();
+    it->second.last_used = m_frame;
+    DrawPicture p;
+    p.picture = it->second.picture;
+    const glm::vec2 centre = 0.5f * (r.min + r.max);
+    p.transform = glm::mat3(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
+                            glm::vec3(centre.x, centre.y, 1.0f));
+    draw_picture(p);
+}
+
+SDL_Surface* SdlRenderer::software_target() const {
+    if (m_surface) return m_surface;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+        return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(m_renderer);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool SdlRenderer::blend_rect_in_place(const DrawRect& r) {
+    // A translucent rectangle (the dimming behind a card covers the whole window) blended
+    // straight into the software renderer's surface: one pass of integer arithmetic per
+    // pixel, several times faster than SDL's general blending. The same code serves windows
+    // and offscreen frames, so both keep the same pixels.
+    if (!m_use_picture_cache) return false;
+    SDL_Surface* target = software_target();
+    if (!target || (target->format->format != SDL_PIXELFORMAT_RGB888 &&
+                    target->format->format != SDL_PIXELFORMAT_ARGB8888))
+        return false;
+    // The pixels SDL would fill for this rectangle: its corner and size truncated.
+    int x0 = static_cast<int>(r.min.x), y0 = static_cast<int>(r.min.y);
+    int x1 = x0 + std::max(1, static_cast<int>(r.max.x - r.min.x));
+    int y1 = y0 + std::max(1, static_cast<int>(r.max.y - r.min.y));
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, target->w);
+    y1 = std::min(y1, target->h);
+    if (x0 >= x1 || y0 >= y1) return true;
+    SDL_RenderFlush(m_renderer);
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    const std::uint32_t a = r.color.a, keep = 255 - a;
+    // Rounded to nearest: (c * keep + colour * a + 127) / 255, the division done exactly
+    // for numbers below 65536 as (x + 1 + ((x + 1) >> 8)) >> 8 (the + 1 folded into 128).
+    const std::uint32_t add_r = r.color.r * a + 128, add_g = r.color.g * a + 128,
+                        add_b = r.color.b * a + 128;
+    for (int y = y0; y < y1; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * target->pitch);
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t pr = ((p >> 16) & 0xff) * keep + add_r;
+            const std::uint32_t pg = ((p >> 8) & 0xff) * keep + add_g;
+            const std::uint32_t pb = (p & 0xff) * keep + add_b;
+            row[x] = (p & 0xff000000u) | (((pr + (pr >> 8)) >> 8) << 16) |
+                     (((pg + (pg >> 8)) >> 8) << 8) | ((pb + (pb >> 8)) >> 8);
+        }
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
 }
 
 TTF_Font* SdlRenderer::font(bool bold, int size_px) {

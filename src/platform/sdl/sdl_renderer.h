@@ -1,12 +1,17 @@
 #pragma once
-// Turns a DrawList into pixels with an SDL renderer: pictures as triangle geometry (a
-// partial horizontal fill cuts the mesh at the fill line), rectangles (rounded corners as
-// triangles), text through SDL2_ttf with a cache of rendered lines. Commands draw in layer
+// Turns a DrawList into pixels with an SDL renderer: pictures from textures of the picture
+// cache (rasterised once at the size they are drawn at; see picture_cache.h), or as triangle
+// geometry when the cache declines one or is switched off (a partial horizontal fill then cuts
+// the mesh at the fill line); rectangles (opaque plain ones filled, translucent plain ones
+// blended straight into a software renderer's surface, rounded ones as cached pictures of
+// their own), text through SDL2_ttf with a cache of rendered lines. Commands draw in layer
 // order, and in list order within a layer.
 //
 // It draws either into a window's renderer (owned by SdlApp) or, offscreen, into an
 // SDL_Surface with the software renderer: no display needed, the same pixels on every
-// machine, and the frame can be saved as PNG.
+// machine, and the frame can be saved as PNG. The offscreen surface has the format of a
+// window's surface (RGB888), so offscreen frames and software-drawn windows (X11, the dummy
+// driver) get the same pixels.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +24,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/draw_list.h"
+#include "platform/sdl/picture_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -70,6 +76,12 @@ class SdlRenderer {
 
     SDL_Renderer* sdl_renderer() const { return m_renderer; }
     std::size_t cached_text_count() const { return m_text_cache.size(); }
+    // Pictures from cached textures (on by default); off, every picture's triangles are drawn
+    // every frame.
+    bool picture_cache_enabled() const { return m_use_picture_cache; }
+    void set_picture_cache_enabled(bool enabled) { m_use_picture_cache = enabled; }
+    PictureCache& picture_cache() { return m_picture_cache; }
+    const PictureCache& picture_cache() const { return m_picture_cache; }
 
   private:
     struct CachedText {
@@ -80,9 +92,14 @@ class SdlRenderer {
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void draw_picture(const DrawPicture& p);
+    void draw_picture_triangles(const DrawPicture& p);
+    void draw_triangles(std::size_t count, const PictureVertex* vertices,
+                        const std::uint32_t* indices, std::size_t index_count, Rgba tint);
     void draw_rect(const DrawRect& r);
+    bool blend_rect_in_place(const DrawRect& r);
+    // The surface a software renderer draws into (none for other renderers).
+    SDL_Surface* software_target() const;
     void draw_text(const DrawText& t);
-    void draw_geometry();
     TTF_Font* font(bool bold, int size_px);
     const CachedText* text_texture(const DrawText& t);
     void evict_old_text();
@@ -99,7 +116,22 @@ class SdlRenderer {
     std::map<std::string, CachedText> m_text_cache;
     std::uint64_t m_frame = 0;
     std::vector<SDL_Vertex> m_vertices;  // scratch for one geometry call
-    std::vector<int> m_indices;
+    PictureMesh m_mesh_scratch;          // scratch: a mesh in window pixels
+    std::vector<std::size_t> m_order;    // scratch: this frame's drawing order
+    // Rounded and translucent rectangles as pictures, by size, corner radius and colour.
+    struct RectKey {
+        std::int32_t w, h, radius;  // 1/64 pixels
+        std::uint32_t color;
+        auto operator<=>(const RectKey&) const = default;
+    };
+    struct RectPicture {
+        PictureRef picture;
+        std::uint64_t last_used = 0;
+    };
+    std::map<RectKey, RectPicture> m_rect_pictures;
+    PictureCache m_picture_cache;
+    bool m_use_picture_cache = true;
+    glm::ivec2 m_output{0};  // this frame's drawing area
 };
 
 }  // namespace fb

@@ -1,0 +1,163 @@
+#pragma once
+// Pictures drawn from textures instead of triangles. A picture is rasterised once at the size
+// it is drawn at (for each tint and mirror image) and later frames copy the result: upright
+// pictures as plain copies, turned ones with SDL_RenderCopyEx, horizontal fills (bars) by
+// clipping the source rectangle. With the software renderer this is what makes a frame of
+// the sea affordable: a fish is ~1100 triangles, a backdrop layer up to 6500, and a copy of a
+// texture costs a fraction of drawing them.
+//
+// Sizes: the drawn scale (pixels per mesh pixel, along the picture's x and y) is rounded to a
+// fine geometric step, so a sprite that keeps its size reuses its textures however it moves
+// or turns, and is drawn at the size it was rasterised at. A picture larger than kWholeLimit
+// pixels either way (the backdrop layers) is cut into tiles of kTileSize; only the tiles in
+// view are rasterised, tiles that come out fully transparent hold no texture, and fully opaque
+// ones are copied without blending.
+//
+// Rasterisation draws the triangles, with the tint applied per vertex exactly as the direct
+// drawing does, once over black and once over white with a software renderer; the two results
+// give each pixel's colour and coverage. Where the picture is opaque the texture holds the very
+// colours the direct drawing would put on the screen; where it is translucent it holds the
+// colour and alpha that blend to the same result within rounding.
+//
+// Tiles just outside the window are rasterised ahead, a couple at the end of each frame that
+// had nothing else to rasterise, so that the camera scrolling over the sea rarely waits for
+// one. Textures not drawn for keep_frames() frames are dropped, and the least recently drawn go
+// first whenever the cache holds more than byte_limit() bytes. At most frame_raster_limit()
+// texels are rasterised per frame; a picture that would need more is declined that frame
+// (the caller draws its triangles), so a picture whose size changes every frame costs no
+// more than before.
+//
+// Declined as well, for the caller to draw directly: sheared transforms (a sprite turned out
+// of the screen's plane and seen at a slant), tiled pictures that are turned, and pictures
+// that would be larger than kMaxSize pixels.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/draw_list.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace fb {
+
+struct PictureCacheStats {
+    std::size_t variants = 0;      // (picture, size, tint, mirror image) combinations held
+    std::size_t textures = 0;      // textures held
+    std::size_t bytes = 0;         // their pixels
+    std::uint64_t rasterised = 0;  // tiles (or whole pictures) rasterised so far
+    std::uint64_t evicted = 0;     // textures dropped so far
+    std::uint64_t declined = 0;    // draws left to the caller so far
+};
+
+class PictureCache {
+  public:
+    static constexpr int kTileSize = 256;
+    static constexpr int kWholeLimit = 1024;
+    static constexpr int kMaxSize = 16384;
+    // Tiles within kTileSize pixels of the window are rasterised ahead of need, this many at
+    // the end of a frame that rasterised nothing else.
+    static constexpr int kTilesAheadPerFrame = 2;
+    // Steps of the drawn scale per doubling: 8192, so that a sprite at a steady size keeps its
+    // textures while float noise in its transform stays within one step.
+    static constexpr int kScaleSteps = 8192;
+
+    enum class Outcome {
+        Drawn,     // copied from textures
+        Nothing,   // nothing of it shows (zero fill, degenerate, off screen, transparent)
+        Declined,  // the caller draws the triangles
+    };
+
+    // Textures are made for, and copied with, `target`.
+    explicit PictureCache(SDL_Renderer* target);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // Draws `p` into the target, whose drawing area is `output_size` pixels.
+    Outcome draw(const DrawPicture& p, glm::ivec2 output_size);
+    // Ends a frame: drops what has not been drawn for too long, or beyond the byte limit.
+    void end_frame();
+    // Drops every texture.
+    void clear();
+
+    std::uint64_t keep_frames() const { return m_keep_frames; }
+    void set_keep_frames(std::uint64_t frames) { m_keep_frames = frames; }
+    std::size_t byte_limit() const { return m_byte_limit; }
+    void set_byte_limit(std::size_t bytes) { m_byte_limit = bytes; }
+    // 0: no limit.
+    std::size_t frame_raster_limit() const { return m_frame_raster_limit; }
+    void set_frame_raster_limit(std::size_t texels) { m_frame_raster_limit = texels; }
+
+    const PictureCacheStats& stats() const { return m_stats; }
+
+  private:
+    struct Key {
+        const Picture* picture = nullptr;
+        std::uint32_t tint = 0;
+        std::int32_t scale_x = 0, scale_y = 0;  // kScaleSteps per doubling
+        bool mirrored = false;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Tile {
+        SDL_Texture* texture = nullptr;
+        enum class State : std::uint8_t { Pending, Empty, Ready } state = State::Pending;
+        bool opaque = false;
+        bool blending = true;  // the texture's current blend mode
+        std::uint64_t last_used = 0;
+    };
+    struct Variant {
+        PictureRef picture;  // keeps the mesh alive while its textures are held
+        Rgba tint;
+        bool mirrored = false;
+        glm::vec2 scale{1.0f};   // texels per mesh pixel along x and y
+        glm::vec2 origin{0.0f};  // the mesh point at texel (0, 0) (x mirrored when mirrored)
+        glm::ivec2 size{0};      // texels
+        int tile_size = 0;
+        glm::ivec2 tiles{0};  // columns, rows
+        std::vector<Tile> grid;
+        std::uint64_t last_used = 0;
+    };
+    struct TileRef {
+        Variant* variant;
+        int index;
+    };
+
+    Variant* variant_for(const DrawPicture& p, const Key& key, glm::vec2 scale, glm::vec2 c0,
+                         glm::vec2 c1, glm::vec2 t);
+    bool rasterise(Variant& v, int index);
+    void drop(Tile& tile);
+    void ensure_scratch();
+
+    SDL_Renderer* m_target;
+    std::unordered_map<Key, Variant, KeyHash> m_variants;
+    std::uint64_t m_frame = 1;
+    std::uint64_t m_keep_frames = 300;
+    std::size_t m_byte_limit = std::size_t{256} << 20;
+    std::size_t m_frame_raster_limit = std::size_t{8} << 20;
+    std::size_t m_frame_texels = 0;  // rasterised this frame
+    PictureCacheStats m_stats;
+
+    // Rasterisation: the same triangles over black and over white.
+    SDL_Surface* m_black = nullptr;
+    SDL_Surface* m_white = nullptr;
+    SDL_Renderer* m_black_renderer = nullptr;
+    SDL_Renderer* m_white_renderer = nullptr;
+    std::vector<SDL_Vertex> m_vertices;
+    std::vector<std::uint32_t> m_pixels;
+    std::vector<TileRef> m_visible;
+    std::vector<TileRef> m_ahead;  // tiles of this frame just outside the window
+    std::vector<TileRef> m_lru;
+};
+
+}  // namespace fb

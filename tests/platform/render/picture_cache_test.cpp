@@ -1,0 +1,227 @@
+// The picture cache of the SDL backend: a picture is rasterised once per size, tint and mirror
+// image, its textures go when unused or over the byte limit, and what it draws matches the
+// pictures' triangles drawn directly. Offscreen frames and a software-drawn window (the dummy
+// video driver) get the same pixels.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/render/vector_art.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_renderer.h"
+
+namespace fb {
+namespace {
+
+constexpr glm::ivec2 kSize{320, 240};
+
+// A small fish: gradient body, a translucent fin over it and over the water, an eye.
+PictureRef fish() {
+    static const PictureRef picture =
+        VectorArt({96, 64})
+            .fill_ellipse({0, 0}, {40, 22}, Paint::vertical(22, rgb(0xffd060), -22, rgb(0xe07020)))
+            .fill_path({{-36, 0}, {-48, 18}, {-48, -18}}, Paint(rgb(0xc04010)))
+            .fill_ellipse({4, 14}, {16, 10}, Paint(rgb(0xffffff, 110)))
+            .fill_circle({24, 6}, 5, Paint(rgb(0x202020)))
+            .build("TestFish");
+    return picture;
+}
+
+// Mesh pixels (y up) to window pixels: turned by `degrees`, scaled, mirrored, at `at`.
+glm::mat3 placed(glm::vec2 at, float scale, float degrees = 0.0f, bool mirrored = false) {
+    const float a = glm::radians(degrees);
+    const float sx = mirrored ? -scale : scale;
+    glm::mat3 m(1.0f);
+    m[0] = glm::vec3(std::cos(a) * sx, std::sin(a) * sx, 0.0f);
+    m[1] = glm::vec3(std::sin(a) * scale, -std::cos(a) * scale, 0.0f);
+    m[2] = glm::vec3(at, 1.0f);
+    return m;
+}
+
+DrawList one(DrawPicture p) {
+    DrawList list;
+    list.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0x103050), 0});
+    list.add_picture(std::move(p));
+    return list;
+}
+
+class PictureCacheTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::create_offscreen(kSize);
+    const PictureCacheStats& stats() const { return renderer->picture_cache().stats(); }
+};
+
+TEST_F(PictureCacheTest, RasterisesAPictureOncePerSizeTintAndMirrorImage) {
+    renderer->render(one({fish(), placed({100, 100}, 1.0f), rgb(0xffffff)}));
+    ASSERT_EQ(stats().rasterised, 1u);
+    ASSERT_EQ(stats().variants, 1u);
+    struct Case {
+        const char* what;
+        DrawPicture p;
+        std::uint64_t rasterised;  // in total, after the case
+    } cases[] = {
+        {"the same again", {fish(), placed({100, 100}, 1.0f), rgb(0xffffff)}, 1},
+        {"moved", {fish(), placed({180.4f, 57.7f}, 1.0f), rgb(0xffffff)}, 1},
+        {"turned", {fish(), placed({160, 120}, 1.0f, 37.0f), rgb(0xffffff)}, 1},
+        {"partly filled", {fish(), placed({160, 120}, 1.0f), rgb(0xffffff), 0.4f}, 1},
+        {"larger", {fish(), placed({160, 120}, 1.5f), rgb(0xffffff)}, 2},
+        {"tinted", {fish(), placed({160, 120}, 1.0f), rgb(0x80ff80)}, 3},
+        {"mirrored", {fish(), placed({160, 120}, 1.0f, 0.0f, true), rgb(0xffffff)}, 4},
+        {"larger again", {fish(), placed({60, 60}, 1.5f, 90.0f), rgb(0xffffff)}, 4},
+    };
+    for (const Case& c : cases) {
+        renderer->render(one(c.p));
+        EXPECT_EQ(stats().rasterised, c.rasterised) << c.what;
+        EXPECT_EQ(stats().declined, 0u) << c.what;
+    }
+    EXPECT_EQ(stats().variants, 4u);
+    EXPECT_EQ(stats().textures, 4u);
+}
+
+TEST_F(PictureCacheTest, DropsTexturesUnusedForKeepFramesOrOverTheByteLimit) {
+    PictureCache& cache = renderer->picture_cache();
+    cache.set_keep_frames(3);
+    const DrawList drawn = one({fish(), placed({100, 100}, 1.0f), rgb(0xffffff)});
+    renderer->render(drawn);
+    for (int i = 0; i < 2; ++i) renderer->render(DrawList{});
+    EXPECT_EQ(stats().textures, 1u) << "kept for three frames";
+    renderer->render(DrawList{});
+    EXPECT_EQ(stats().textures, 0u);
+    EXPECT_EQ(stats().variants, 0u);
+    EXPECT_EQ(stats().bytes, 0u);
+    EXPECT_EQ(stats().evicted, 1u);
+    renderer->render(drawn);  // back: rasterised again
+    EXPECT_EQ(stats().rasterised, 2u);
+
+    // Over the byte limit the least recently drawn go, never those of the last frame.
+    cache.set_keep_frames(1000);
+    cache.set_byte_limit(1);
+    renderer->render(one({fish(), placed({100, 100}, 2.0f), rgb(0xffffff)}));
+    EXPECT_EQ(stats().textures, 1u);
+    EXPECT_EQ(stats().evicted, 2u);
+    renderer->render(one({fish(), placed({100, 100}, 2.0f), rgb(0xffffff)}));
+    EXPECT_EQ(stats().textures, 1u) << "the one in use stays";
+    EXPECT_EQ(stats().rasterised, 3u);
+}
+
+TEST_F(PictureCacheTest, DeclinesWhatItCannotCopyAndTheFrameRasterLimitHolds) {
+    PictureCache& cache = renderer->picture_cache();
+    cache.set_frame_raster_limit(1);  // one rasterisation per frame
+    DrawList list = one({fish(), placed({80, 80}, 1.0f), rgb(0xffffff)});
+    list.add_picture({fish(), placed({200, 150}, 1.2f), rgb(0xffffff)});
+    // Sheared (turned out of the screen's plane, seen at a slant): drawn as triangles.
+    glm::mat3 sheared = placed({250, 60}, 1.0f);
+    sheared[1][0] = 0.5f;
+    list.add_picture({fish(), sheared, rgb(0xffffff)});
+    renderer->render(list);
+    EXPECT_EQ(stats().rasterised, 1u);
+    EXPECT_EQ(stats().declined, 2u);
+    renderer->render(list);
+    EXPECT_EQ(stats().rasterised, 2u) << "the other one, a frame later";
+    EXPECT_EQ(stats().declined, 3u);
+    // The declined ones were drawn all the same: the fish's body colour at their centres.
+    const std::vector<std::uint8_t> px = renderer->read_pixels();
+    const std::uint8_t* centre = &px[(static_cast<std::size_t>(60) * kSize.x + 250) * 4];
+    EXPECT_GT(centre[0], 200);
+    EXPECT_GT(centre[1], 100);
+}
+
+struct Difference {
+    double mean = 0.0;       // per channel
+    double far_share = 0.0;  // pixels off by more than 48 in a channel
+};
+
+Difference compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    Difference d;
+    std::size_t far = 0;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int diff = std::abs(int(a[i + c]) - int(b[i + c]));
+            sum += diff;
+            worst = std::max(worst, diff);
+        }
+        far += worst > 48 ? 1 : 0;
+    }
+    d.mean = sum / static_cast<double>(a.size() / 4 * 3);
+    d.far_share = static_cast<double>(far) / static_cast<double>(a.size() / 4);
+    return d;
+}
+
+TEST_F(PictureCacheTest, CachedDrawingMatchesTheTriangles) {
+    struct Case {
+        const char* what;
+        DrawPicture p;
+        double far_share;  // at most; edge pixels of turned pictures land a pixel apart
+    } cases[] = {
+        {"upright", {fish(), placed({160.3f, 120.6f}, 2.0f), rgb(0xffffff)}, 0.002},
+        {"shrunk", {fish(), placed({100, 100}, 0.55f), rgb(0xffffff)}, 0.002},
+        {"turned", {fish(), placed({160, 120}, 2.0f, 37.0f), rgb(0xffffff)}, 0.02},
+        {"mirrored", {fish(), placed({160, 120}, 2.0f, 0.0f, true), rgb(0xffffff)}, 0.002},
+        {"tinted, translucent", {fish(), placed({160, 120}, 2.0f), rgb(0x80c0ff, 160)}, 0.002},
+        {"partly filled", {fish(), placed({160, 120}, 2.0f), rgb(0xffffff), 0.6f}, 0.004},
+    };
+    auto direct = SdlRenderer::create_offscreen(kSize);
+    direct->set_picture_cache_enabled(false);
+    for (const Case& c : cases) {
+        const DrawList list = one(c.p);
+        renderer->render(list);
+        direct->render(list);
+        const Difference d = compare(renderer->read_pixels(), direct->read_pixels());
+        EXPECT_LT(d.mean, 0.5) << c.what;
+        EXPECT_LE(d.far_share, c.far_share) << c.what;
+    }
+    EXPECT_EQ(stats().declined, 0u);
+}
+
+TEST_F(PictureCacheTest, RectanglesMatchTheirDirectDrawing) {
+    DrawList list;
+    list.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0x103050), 0});
+    list.add_rect(DrawRect{{20.5f, 30}, {200, 90}, rgb(0xe03030), 14.0f});
+    list.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0x000000, 120), 0});
+    auto direct = SdlRenderer::create_offscreen(kSize);
+    direct->set_picture_cache_enabled(false);
+    renderer->render(list);
+    direct->render(list);
+    // Only the rounded one: opaque plain rectangles are filled, translucent ones blended
+    // into the frame in place.
+    EXPECT_EQ(stats().rasterised, 1u);
+    const Difference d = compare(renderer->read_pixels(), direct->read_pixels());
+    EXPECT_LT(d.mean, 0.5);
+    EXPECT_LE(d.far_share, 0.001);  // a few pixels of the rounded corners
+    renderer->render(list);
+    EXPECT_EQ(stats().rasterised, 1u);
+}
+
+TEST_F(PictureCacheTest, WindowAndOffscreenFramesHaveTheSamePixels) {
+    DrawList list = one({fish(), placed({100.5f, 90}, 1.3f, 20.0f), rgb(0xffffff)});
+    list.add_picture({fish(), placed({220, 150}, 1.0f, 0.0f, true), rgb(0xffd0d0, 200), 0.7f});
+    list.add_rect(DrawRect{{30, 170}, {150, 220}, rgb(0x30e030, 180), 10.0f});
+    list.add_text(
+        DrawText{"Finbite", {160, 180}, {320, 230}, 24.0f, rgb(0xffffff), TextAlign::Center, true});
+    SdlAppOptions options;
+    options.window_size = kSize;
+    options.software = true;
+    options.audio = false;
+    SdlApp app(options);
+    ASSERT_TRUE(app.has_window());
+    ASSERT_EQ(app.renderer().output_size(), kSize);
+    app.renderer().render(list);
+    renderer->render(list);
+    const std::vector<std::uint8_t> window = app.renderer().read_pixels();
+    const std::vector<std::uint8_t> offscreen = renderer->read_pixels();
+    ASSERT_EQ(window.size(), offscreen.size());
+    EXPECT_TRUE(std::memcmp(window.data(), offscreen.data(), window.size()) == 0);
+}
+
+}  // namespace
+}  // namespace fb
