@@ -84,7 +84,7 @@ void EnemyFishBehaviour::RunAway() {
 
 void EnemyFishBehaviour::ChasePlayerFish() {
     if (isTriggered) return;
-    const fb::SceneObject& player = GameManager::Instance->PlayerFishContainer->child_ref(0);
+    const fb::SceneObject& player = GameManager::Instance->player_fish();
     fb::SceneObject& fish = object();
     head_along(fish, player.position() - fish.position());
     step_towards(fish, player.position(), frame_time());

@@ -31,10 +31,6 @@ std::string whole_seconds(float seconds) {
     return std::to_string(rounded == 0 ? 0L : rounded);
 }
 
-fb::SceneObject& player_fish_of(const GameManager& gm) {
-    return gm.PlayerFishContainer->child_ref(0);
-}
-
 }  // namespace
 
 void Revive::declare_operations(fb::OperationTable& ops) {
@@ -79,7 +75,7 @@ void OfferRevive() {
     gm.invoke("EnableNoThanks", kNoThanksDelay);
     Revive::Instance->TimeRemaining = kCountdownSeconds;
     PanelsManager::Instance->ShowPanel(kRevivePanel);
-    player_fish_of(gm).set_active(false);
+    gm.player_fish().set_active(false);
     gm.Ui->set_active(false);
     gm.Joystick->object().set_active(false);
     art::play_effect(art::kDeath);
@@ -88,7 +84,7 @@ void OfferRevive() {
 void RestoreRevivedPlayer() {
     GameManager& gm = GameManager::Instance.checked();
     PanelsManager::Instance->HideSpecific_Panel(kRevivePanel);
-    fb::SceneObject& fish = player_fish_of(gm);
+    fb::SceneObject& fish = gm.player_fish();
     fish.set_position(glm::vec3(0.0f));
     fish.set_active(true);
     gm.Ui->set_active(true);

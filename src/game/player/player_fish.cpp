@@ -27,13 +27,9 @@ constexpr float kMaxScale = 0.25f;
 // A speed pickup lasts this long (the reset puts every boost back to the base speed).
 constexpr float kSpeedBoostSeconds = 10.0f;
 
-fb::SceneObject& player_fish_of(const GameManager& gm) {
-    return gm.PlayerFishContainer->child_ref(0);
-}
-
 // Hides the fish and the in-game controls and switches off the fish's own collider.
 void leave_play(GameManager& gm) {
-    fb::SceneObject& fish = player_fish_of(gm);
+    fb::SceneObject& fish = gm.player_fish();
     fish.set_active(false);
     gm.Ui->set_active(false);
     gm.Joystick->object().set_active(false);
@@ -62,7 +58,7 @@ void PlayerFish::on_start() {
 
 void PlayerFish::on_fixed_step() {
     GameManager& gm = *GameManager::Instance;
-    const PlayerController& pc = *player_fish_of(gm).get_component<PlayerController>();
+    const PlayerController& pc = *gm.player_fish().get_component<PlayerController>();
     // No drain before Play, while stopped, or on the first tutorial level until its objective
     // has been reached once.
     if (!pc.Stopped && prefs::GetInt(keys::Tutorial, 0) == 1) {
@@ -79,7 +75,7 @@ void PlayerFish::on_frame() {
         gm.Stamina = false;
         fb::Log::line(std::string("StaminaEnd ") + bool_text(gm.Stamina));
         OfferRevive();
-        player_fish_of(gm).get_component<fb::PolygonCollider>()->set_enabled(false);
+        gm.player_fish().get_component<fb::PolygonCollider>()->set_enabled(false);
     }
 }
 
