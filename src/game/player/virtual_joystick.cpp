@@ -16,6 +16,7 @@ void VirtualJoystick::on_start() {
 }
 
 void VirtualJoystick::on_pointer_down(const fb::PointerEventData& e) {
+    m_pointer_held = true;
     on_pointer_drag(e);
 }
 
@@ -32,17 +33,38 @@ void VirtualJoystick::on_pointer_drag(const fb::PointerEventData& e) {
     const float px = local.x / width;
     const float py = local.y / height;
 
-    glm::vec3 d(2.0f * px, 0.0f, 2.0f * py);
+    set_direction(glm::vec3(2.0f * px, 0.0f, 2.0f * py), width, height);
+}
+
+void VirtualJoystick::on_pointer_up(const fb::PointerEventData&) {
+    m_pointer_held = false;
+    m_input_direction = glm::vec3(0.0f);
+    jsImg->object().get_component<fb::UiRect>()->set_anchored_position({0.0f, 0.0f});
+}
+
+void VirtualJoystick::set_direction(glm::vec3 d, float width, float height) {
     if (glm::length(d) > 1.0f) d = glm::normalize(d);
     m_input_direction = d;
-
     jsImg->object().get_component<fb::UiRect>()->set_anchored_position(
         {d.x * width / 3.0f, d.z * height / 3.0f});
 }
 
-void VirtualJoystick::on_pointer_up(const fb::PointerEventData&) {
-    m_input_direction = glm::vec3(0.0f);
-    jsImg->object().get_component<fb::UiRect>()->set_anchored_position({0.0f, 0.0f});
+void VirtualJoystick::on_frame() {
+    // On a desktop the arrow keys, WASD and a controller's stick steer through this same
+    // stick: while no finger holds it, they move the knob as a drag would, a drag each frame
+    // (so they count as drag time too). Letting go of them is a release.
+    if (m_pointer_held) return;
+    const glm::vec2 axes{fb::Input::raw_axis("Horizontal"), fb::Input::raw_axis("Vertical")};
+    if (axes != glm::vec2(0.0f)) {
+        movment += frame_time();
+        fb::UiRect& bg = bgImg->object().get_component<fb::UiRect>().checked();
+        set_direction(glm::vec3(axes.x, 0.0f, axes.y), bg.width(), bg.height());
+        m_keys_steering = true;
+    } else if (m_keys_steering) {
+        m_keys_steering = false;
+        m_input_direction = glm::vec3(0.0f);
+        jsImg->object().get_component<fb::UiRect>()->set_anchored_position({0.0f, 0.0f});
+    }
 }
 
 }  // namespace game

@@ -34,9 +34,14 @@ class VirtualJoystick : public fb::ComponentOf<VirtualJoystick>, public fb::Poin
 
   protected:
     void on_start() override;
+    void on_frame() override;
 
   private:
+    void set_direction(glm::vec3 d, float width, float height);
+
     glm::vec3 m_input_direction{0.0f};
+    bool m_pointer_held = false;   // a finger or the mouse holds the stick
+    bool m_keys_steering = false;  // the keys or a controller's stick moved it last
 };
 
 }  // namespace game

@@ -88,5 +88,33 @@ TEST_F(VirtualJoystickTest, PressesOnTheKnobReachTheJoystickThroughTheUi) {
     EXPECT_EQ(joystick->InputDirection(), glm::vec3(0.0f));
 }
 
+TEST_F(VirtualJoystickTest, KeysSteerThroughTheSameStickWhileNoFingerHoldsIt) {
+    set_frame_time(0.25);
+    frames(1);
+    // Arrow keys (or WASD, or a controller's stick) to the upper right: the knob moves as a
+    // drag there would, and each frame counts as drag time.
+    fb::Input::set_raw_axis("Horizontal", 1.0f);
+    fb::Input::set_raw_axis("Vertical", 1.0f);
+    frames(2);
+    const float diag = std::sqrt(0.5f);
+    EXPECT_NEAR(joystick->InputDirection().x, diag, 1e-4f);
+    EXPECT_NEAR(joystick->InputDirection().z, diag, 1e-4f);
+    EXPECT_NEAR(knob_position().x, diag * kPadWidth / 3, 1e-3f);
+    EXPECT_FLOAT_EQ(joystick->movment, 0.5f);
+
+    // A finger on the stick wins over the keys.
+    joystick->on_pointer_down(at(pad_point(-kPadWidth / 2, 0), Kind::Down));
+    frames(1);
+    EXPECT_EQ(joystick->InputDirection(), glm::vec3(-1, 0, 0));
+    joystick->on_pointer_up(at(pad_point(-kPadWidth / 2, 0), Kind::Up));
+
+    // Letting go of the keys is a release.
+    fb::Input::set_raw_axis("Horizontal", 0.0f);
+    fb::Input::set_raw_axis("Vertical", 0.0f);
+    frames(1);
+    EXPECT_EQ(joystick->InputDirection(), glm::vec3(0.0f));
+    EXPECT_EQ(knob_position(), glm::vec2(0.0f));
+}
+
 }  // namespace
 }  // namespace game::test
