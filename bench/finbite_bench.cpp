@@ -34,10 +34,10 @@ constexpr float kRest = 0.25f;
 constexpr float kFleeStep = 0.05f;
 
 class BenchPlayer : public fb::ComponentOf<BenchPlayer> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "BenchPlayer";
 
-protected:
+  protected:
     void on_frame() override {
         auto t = static_cast<float>(clock().time());
         object().set_position({6.0f * std::cos(t), 6.0f * std::sin(t), 0.0f});
@@ -45,11 +45,11 @@ protected:
 };
 
 class BenchFish : public fb::ComponentOf<BenchFish> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "BenchFish";
     fb::SceneObject* player = nullptr;
 
-protected:
+  protected:
     void on_start() override { pick_target(); }
     void on_contact_stay(fb::Collider& other) override {
         if (&other.object() == player) m_touching = true;
@@ -75,7 +75,7 @@ protected:
         me.set_position(p);
     }
 
-private:
+  private:
     void pick_target() {
         m_target = {fb::Random::range_float(-kHalfSea, kHalfSea),
                     fb::Random::range_float(-kHalfSea, kHalfSea)};
@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     engine.run_frames(static_cast<int>(frames));
     auto end = std::chrono::steady_clock::now();
-    double ms = std::chrono::duration<double, std::milli>(end - start).count() / static_cast<double>(frames);
+    double ms = std::chrono::duration<double, std::milli>(end - start).count() /
+                static_cast<double>(frames);
     std::printf("finbite-bench N=%ld frames=%ld ms_per_frame=%.4f\n", n, frames, ms);
     return 0;
 }

@@ -24,11 +24,14 @@ bool is_active(const Handle<SceneObject>& h) {
     return o && o->active_in_hierarchy() && !o->is_destroy_pending();
 }
 
-glm::vec2 planar(const glm::vec3& v) { return {v.x, v.y}; }
+glm::vec2 planar(const glm::vec3& v) {
+    return {v.x, v.y};
+}
 
 // Nearest active object among `list` that passes `pred`; none when there is none.
 template <class Pred>
-SceneObject* nearest(const List<Handle<SceneObject>>& list, glm::vec2 from, Pred pred, float& best) {
+SceneObject* nearest(const List<Handle<SceneObject>>& list, glm::vec2 from, Pred pred,
+                     float& best) {
     SceneObject* found = nullptr;
     for (const auto& h : list) {
         if (!is_active(h) || !pred(*h)) continue;
@@ -50,7 +53,8 @@ void tap_at(glm::vec2 window_px) {
 
 bool AutoplayBot::level_complete() const {
     auto* pm = game::PanelsManager::Instance.get();
-    return pm && pm->PanelsList.count() > 2 && pm->PanelsList[2] && pm->PanelsList[2]->active_self();
+    return pm && pm->PanelsList.count() > 2 && pm->PanelsList[2] &&
+           pm->PanelsList[2]->active_self();
 }
 
 bool AutoplayBot::level_over() const {
@@ -63,7 +67,8 @@ bool AutoplayBot::level_over() const {
 
 bool AutoplayBot::press_play() {
     auto* pm = game::PanelsManager::Instance.get();
-    if (!pm || pm->PanelsList.count() < 1 || !pm->PanelsList[0] || !pm->PanelsList[0]->active_in_hierarchy())
+    if (!pm || pm->PanelsList.count() < 1 || !pm->PanelsList[0] ||
+        !pm->PanelsList[0]->active_in_hierarchy())
         return false;
     for (Component* c : m_app.engine().all_components()) {
         auto* b = dynamic_cast<Button*>(c);
@@ -79,7 +84,8 @@ bool AutoplayBot::press_play() {
 glm::vec2 AutoplayBot::desired_direction(glm::vec2 p) const {
     GameManager& gm = GameManager::Instance.checked();
     auto& pool = game::ObjectPooler::Instance.checked();
-    bool short_of_objective = GameManager::Eaten_ObjectiveFishCount < GameManager::ObjectiveFishCount;
+    bool short_of_objective =
+        GameManager::Eaten_ObjectiveFishCount < GameManager::ObjectiveFishCount;
     SceneObject* boss = gm.BossFishesContainer && gm.BossFishesContainer->child_count() > 0
                             ? &gm.BossFishesContainer->child_ref(0)
                             : nullptr;
@@ -88,7 +94,8 @@ glm::vec2 AutoplayBot::desired_direction(glm::vec2 p) const {
     float best = std::numeric_limits<float>::max();
     float stamina = gm.StaminaBar ? gm.StaminaBar->fill_amount() : 1.0f;
     if (stamina < 0.35f) {
-        target = nearest(gm.PowerUpsList, p, [](SceneObject& o) { return o.compare_tag("StaminaUp"); }, best);
+        target = nearest(
+            gm.PowerUpsList, p, [](SceneObject& o) { return o.compare_tag("StaminaUp"); }, best);
     }
     if (!target && short_of_objective) {
         // Fish close to a boss that would kill are not worth the risk.
@@ -117,7 +124,8 @@ glm::vec2 AutoplayBot::desired_direction(glm::vec2 p) const {
         if (boss) {
             target = boss;
         } else {
-            target = nearest(pool.InGameFishes, p, [](SceneObject&) { return true; }, best);
+            target = nearest(
+                pool.InGameFishes, p, [](SceneObject&) { return true; }, best);
         }
     }
 
@@ -178,7 +186,8 @@ void AutoplayBot::release() {
     GameManager* gm = GameManager::Instance.get();
     glm::vec2 at{0.0f};
     if (gm && gm->Joystick && gm->Joystick->bgImg)
-        if (auto rect = gm->Joystick->bgImg->object().get_component<UiRect>()) at = rect->window_rect().center();
+        if (auto rect = gm->Joystick->bgImg->object().get_component<UiRect>())
+            at = rect->window_rect().center();
     Input::push_pointer({PointerEvent::Kind::Up, at});
     m_holding = false;
 }

@@ -15,7 +15,7 @@ class GameApp;
 namespace fb {
 
 class AutoplayBot {
-public:
+  public:
     explicit AutoplayBot(game::GameApp& app) : m_app(app) {}
 
     // Queues this frame's joystick event (or the Play tap); call before each frame.
@@ -26,7 +26,7 @@ public:
     bool level_over() const;
     bool level_complete() const;
 
-private:
+  private:
     bool press_play();
     glm::vec2 desired_direction(glm::vec2 player) const;
 

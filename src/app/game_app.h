@@ -35,7 +35,7 @@ fb::AdSettings windowed_ad_settings();
 fb::AdSettings headless_ad_settings();
 
 class GameApp {
-public:
+  public:
     // Draws into `list` when given (a window's), else into a list of its own.
     explicit GameApp(const GameAppOptions& options, fb::DrawList* list = nullptr);
     ~GameApp();
@@ -54,7 +54,7 @@ public:
     fb::UiSystem& ui() { return *m_ui; }
     const std::filesystem::path& data_dir() const { return m_session->data_dir(); }
 
-private:
+  private:
     std::unique_ptr<fb::HeadlessSession> m_session;
     std::unique_ptr<fb::AnalyticsLogger> m_analytics;
     fb::DrawList m_own_list;

@@ -23,10 +23,10 @@
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/store/data_dir.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
-#include "platform/store/data_dir.h"
 
 #include <SDL.h>
 
@@ -91,7 +91,8 @@ int run_script(const Flags& f) {
     try {
         steps = fb::scenario::parse_script(text);
     } catch (const fb::scenario::ScriptError& e) {
-        std::cerr << "finbite: " << (*f.script == "-" ? std::string("script") : *f.script) << ", " << e.what() << '\n';
+        std::cerr << "finbite: " << (*f.script == "-" ? std::string("script") : *f.script) << ", "
+                  << e.what() << '\n';
         return 2;
     }
     log_to_stdout();
@@ -251,16 +252,23 @@ int run_window(const Flags& f) {
 int main(int argc, char** argv) {
     CLI::App cli{"Finbite: a small fish in a big sea"};
     Flags f;
-    cli.add_flag("--headless", f.headless, "Run without a window: a script, or the autoplay bot through one level");
-    cli.add_option("--script", f.script, "Scenario script to run headless (- reads standard input)");
-    cli.add_option("--screenshot", f.screenshot, "Render offscreen and save the last frame as a PNG file");
-    cli.add_option("--frames", f.frames, "Frames to run before the screenshot (default 60)")->check(CLI::PositiveNumber);
+    cli.add_flag("--headless", f.headless,
+                 "Run without a window: a script, or the autoplay bot through one level");
+    cli.add_option("--script", f.script,
+                   "Scenario script to run headless (- reads standard input)");
+    cli.add_option("--screenshot", f.screenshot,
+                   "Render offscreen and save the last frame as a PNG file");
+    cli.add_option("--frames", f.frames, "Frames to run before the screenshot (default 60)")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--seed", f.seed, "Seed of the random generator (default 1)");
     cli.add_option("--frame-time", f.frame_time, "Real seconds per headless frame (default 1/60)")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", f.data_dir, "Folder for the store, the log and the settings (else FINBITE_DATA_DIR)");
+    cli.add_option("--data-dir", f.data_dir,
+                   "Folder for the store, the log and the settings (else FINBITE_DATA_DIR)");
     cli.add_flag("--software", f.software, "Draw the window with the software renderer");
-    cli.add_option("--window-size", f.window_size, "Window size WxH of the window, headless and screenshot runs (default 1280x720)");
+    cli.add_option(
+        "--window-size", f.window_size,
+        "Window size WxH of the window, headless and screenshot runs (default 1280x720)");
     cli.add_flag("--autoplay", f.autoplay, "Open the window and let the autoplay bot play");
     cli.add_option("--fps-report", f.fps_report,
                    "Time this many seconds of play in the window, print the frame rates and exit")

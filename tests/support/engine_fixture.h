@@ -17,7 +17,7 @@
 namespace fb::test {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest();
     ~EngineTest() override;
 
@@ -32,7 +32,7 @@ protected:
     LogCapture log;
     std::unique_ptr<Store> store;
 
-private:
+  private:
     std::unique_ptr<Engine> m_engine;
 };
 

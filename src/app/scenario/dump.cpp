@@ -92,13 +92,14 @@ json shop() {
         }
         fish.push_back(row);
     }
-    return {{"selected", game::GameManager::PlayerFishIndex},
-            {"clicked", game::GameManager::Current_Click_Index},
-            {"fish", fish},
-            {"buy_button",
-             {{"active", fs.BuyButton ? json(fs.BuyButton->active_self()) : json(nullptr)},
-              {"text", fs.BuyButtonText ? json(fs.BuyButtonText->text()) : json(nullptr)}}},
-            {"preview_name", fs.SelectedFishName ? json(fs.SelectedFishName->text()) : json(nullptr)}};
+    return {
+        {"selected", game::GameManager::PlayerFishIndex},
+        {"clicked", game::GameManager::Current_Click_Index},
+        {"fish", fish},
+        {"buy_button",
+         {{"active", fs.BuyButton ? json(fs.BuyButton->active_self()) : json(nullptr)},
+          {"text", fs.BuyButtonText ? json(fs.BuyButtonText->text()) : json(nullptr)}}},
+        {"preview_name", fs.SelectedFishName ? json(fs.SelectedFishName->text()) : json(nullptr)}};
 }
 
 }  // namespace
@@ -125,14 +126,18 @@ json make_dump(game::GameApp& app) {
     });
     d["panels"] = section(panels);
     d["player"] = section(player);
-    d["stamina"] = section([&]() -> json { return game::GameManager::Instance->StaminaBar->fill_amount(); });
+    d["stamina"] =
+        section([&]() -> json { return game::GameManager::Instance->StaminaBar->fill_amount(); });
     d["fish"] = section(fish);
     d["boss"] = section(boss);
-    d["powerups"] = section([&]() -> json { return game::GameManager::Instance->PowerUpsList.count(); });
-    d["bacteria"] = section([&]() -> json { return game::GameManager::Instance->Bacteria_List.count(); });
+    d["powerups"] =
+        section([&]() -> json { return game::GameManager::Instance->PowerUpsList.count(); });
+    d["bacteria"] =
+        section([&]() -> json { return game::GameManager::Instance->Bacteria_List.count(); });
     d["tutorial_cards"] = section([&]() -> json {
         json cards = json::array();
-        for (const auto& c : game::GameManager::Instance->Tutorials) cards.push_back(c->active_self());
+        for (const auto& c : game::GameManager::Instance->Tutorials)
+            cards.push_back(c->active_self());
         return cards;
     });
     d["revive"] = section([&]() -> json {
@@ -151,7 +156,9 @@ json make_dump(game::GameApp& app) {
     d["ad"] = {{"showing", card.has_value()},
                {"format", card ? json(to_string(card->format)) : json(nullptr)}};
     d["audio"] = {{"listener_volume", Audio::listener_volume()},
-                  {"music_muted", section([&]() -> json { return game::GameManager::Instance->BgSound->mute(); })}};
+                  {"music_muted", section([&]() -> json {
+                       return game::GameManager::Instance->BgSound->mute();
+                   })}};
     d["shop"] = section(shop);
     return d;
 }

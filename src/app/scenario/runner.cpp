@@ -73,7 +73,9 @@ bool Runner::step(const Step& s) {
             if (m_bot->level_over()) break;
         }
         m_bot->release();
-        m_out << (m_bot->level_complete() ? "autoplay: level complete" : m_bot->level_over() ? "autoplay: the player died" : "autoplay: time is up")
+        m_out << (m_bot->level_complete() ? "autoplay: level complete"
+                  : m_bot->level_over()   ? "autoplay: the player died"
+                                          : "autoplay: time is up")
               << " after " << (m_app.engine().clock().time() - start) << " s" << std::endl;
     } else if (auto* k = std::get_if<Key>(&c)) {
         m_app.store().set(k->name, k->value);
@@ -89,15 +91,17 @@ bool Runner::step(const Step& s) {
     } else if (auto* e = std::get_if<Expect>(&c)) {
         std::string why;
         if (!holds(e->expectation, lookup(make_dump(m_app), e->expectation.field), why))
-            return fail(s, e->expectation.field + " is " + why + ", expected " + e->expectation.source);
+            return fail(
+                s, e->expectation.field + " is " + why + ", expected " + e->expectation.source);
     } else if (auto* u = std::get_if<Until>(&c)) {
         long n = std::lround(u->seconds / frame_s);
         std::string why;
         for (long i = 0;; ++i) {
             if (holds(u->expectation, lookup(make_dump(m_app), u->expectation.field), why)) break;
             if (i >= n)
-                return fail(s, u->expectation.field + " is " + why + " after " + std::to_string(u->seconds) +
-                                   " s, expected " + u->expectation.source);
+                return fail(s, u->expectation.field + " is " + why + " after " +
+                                   std::to_string(u->seconds) + " s, expected " +
+                                   u->expectation.source);
             frame();
         }
     } else if (auto* shot = std::get_if<Screenshot>(&c)) {
@@ -133,7 +137,8 @@ bool Runner::tap(const Step& s, const std::string& caption) {
     if (!chosen) {
         std::string list;
         for (const auto& v : visible) list += (list.empty() ? "\"" : ", \"") + v + "\"";
-        return fail(s, "no visible button \"" + caption + "\"; visible: " + (list.empty() ? "none" : list));
+        return fail(
+            s, "no visible button \"" + caption + "\"; visible: " + (list.empty() ? "none" : list));
     }
     tap_at(at);
     frame();
@@ -147,7 +152,8 @@ bool Runner::call(const Step& s, const Call& c) {
     if (!target->operations().find(c.operation)) {
         std::string names;
         for (const auto& n : target->operations().names()) names += (names.empty() ? "" : ", ") + n;
-        return fail(s, c.class_name + " has no operation " + c.operation + " (it has: " + names + ")");
+        return fail(s,
+                    c.class_name + " has no operation " + c.operation + " (it has: " + names + ")");
     }
     OpArg arg;
     if (c.argument) arg = *c.argument;
@@ -164,7 +170,8 @@ void Runner::joystick(float dx, float dy) {
     if (!rect) return;
     FloatRect r = rect->window_rect();
     glm::vec2 point = r.center() + glm::vec2(dx, -dy) * (r.size() * 0.5f);
-    Input::push_pointer({m_joystick_held ? PointerEvent::Kind::Drag : PointerEvent::Kind::Down, point});
+    Input::push_pointer(
+        {m_joystick_held ? PointerEvent::Kind::Drag : PointerEvent::Kind::Down, point});
     m_joystick_held = true;
 }
 
@@ -173,7 +180,8 @@ void Runner::release_joystick() {
     auto* gm = game::GameManager::Instance.get();
     glm::vec2 at{0.0f};
     if (gm && gm->Joystick && gm->Joystick->bgImg)
-        if (auto rect = gm->Joystick->bgImg->object().get_component<UiRect>()) at = rect->window_rect().center();
+        if (auto rect = gm->Joystick->bgImg->object().get_component<UiRect>())
+            at = rect->window_rect().center();
     Input::push_pointer({PointerEvent::Kind::Up, at});
     m_joystick_held = false;
 }
@@ -185,7 +193,8 @@ bool Runner::screenshot(const Step& s, const std::string& file) {
             m_renderer = SdlRenderer::create_offscreen(glm::ivec2(Screen::window_size()));
         m_renderer->render(m_app.draw_list());
         std::string error;
-        if (!m_renderer->save_png(file, &error)) return fail(s, "cannot save " + file + ": " + error);
+        if (!m_renderer->save_png(file, &error))
+            return fail(s, "cannot save " + file + ": " + error);
     } catch (const std::exception& e) {
         return fail(s, std::string("cannot render a screenshot: ") + e.what());
     }

@@ -21,14 +21,14 @@ class AutoplayBot;
 namespace fb::scenario {
 
 class Runner {
-public:
+  public:
     Runner(game::GameApp& app, std::ostream& out);
     ~Runner();
 
     // 0 when every step ran and every expectation held, 1 when one failed.
     int run(const std::vector<Step>& steps);
 
-private:
+  private:
     bool step(const Step& s);
     void frame();
     bool tap(const Step& s, const std::string& caption);

@@ -23,7 +23,8 @@ double parse_number(const Word& w, int line, const char* what) {
     }
 }
 
-std::int64_t parse_integer(const Word& w, int line, const char* what, std::int64_t lo, std::int64_t hi) {
+std::int64_t parse_integer(const Word& w, int line, const char* what, std::int64_t lo,
+                           std::int64_t hi) {
     if (w.quoted) fail(line, std::string(what) + " must be a whole number, not a quoted text");
     try {
         std::size_t used = 0;
@@ -52,14 +53,19 @@ void need(const std::vector<Word>& words, std::size_t count, int line, const cha
 }
 
 CompareOp parse_op(const Word& w, int line) {
-    static const std::pair<const char*, CompareOp> ops[] = {
-        {"==", CompareOp::Eq}, {"!=", CompareOp::Ne}, {"<", CompareOp::Lt},
-        {"<=", CompareOp::Le}, {">", CompareOp::Gt},  {">=", CompareOp::Ge},
-        {"contains", CompareOp::Contains}, {"excludes", CompareOp::Excludes}};
+    static const std::pair<const char*, CompareOp> ops[] = {{"==", CompareOp::Eq},
+                                                            {"!=", CompareOp::Ne},
+                                                            {"<", CompareOp::Lt},
+                                                            {"<=", CompareOp::Le},
+                                                            {">", CompareOp::Gt},
+                                                            {">=", CompareOp::Ge},
+                                                            {"contains", CompareOp::Contains},
+                                                            {"excludes", CompareOp::Excludes}};
     if (!w.quoted)
         for (const auto& [text, op] : ops)
             if (w.text == text) return op;
-    fail(line, "unknown comparison \"" + w.text + "\" (use ==, !=, <, <=, >, >=, contains or excludes)");
+    fail(line,
+         "unknown comparison \"" + w.text + "\" (use ==, !=, <, <=, >, >=, contains or excludes)");
 }
 
 nlohmann::json parse_value(const Word& w, int line) {
@@ -67,7 +73,8 @@ nlohmann::json parse_value(const Word& w, int line) {
     if (w.text == "true") return true;
     if (w.text == "false") return false;
     if (w.text == "null") return nullptr;
-    return parse_number(w, line, "the expected value (a number, true, false, null or a quoted text)");
+    return parse_number(w, line,
+                        "the expected value (a number, true, false, null or a quoted text)");
 }
 
 Expectation parse_expectation(const std::vector<Word>& words, int line) {
@@ -81,7 +88,8 @@ Expectation parse_expectation(const std::vector<Word>& words, int line) {
         !e.value.is_number()) {
         fail(line, "\"" + words[2].text + "\" compares numbers: the value must be a number");
     }
-    e.source = words[1].text + " " + words[2].text + " " + (words[3].quoted ? "\"" + words[3].text + "\"" : words[3].text);
+    e.source = words[1].text + " " + words[2].text + " " +
+               (words[3].quoted ? "\"" + words[3].text + "\"" : words[3].text);
     return e;
 }
 
@@ -90,7 +98,8 @@ Command parse_command(const std::vector<Word>& w, int line) {
     if (w[0].quoted) fail(line, "a command cannot be quoted");
     if (name == "frames") {
         need(w, 2, line, "frames N");
-        return Frames{static_cast<int>(parse_integer(w[1], line, "the frame count", 0, 10'000'000))};
+        return Frames{
+            static_cast<int>(parse_integer(w[1], line, "the frame count", 0, 10'000'000))};
     }
     if (name == "seconds") {
         need(w, 2, line, "seconds S");
@@ -109,16 +118,17 @@ Command parse_command(const std::vector<Word>& w, int line) {
         }
         Call c{w[1].text.substr(0, dot), w[1].text.substr(dot + 1), std::nullopt};
         if (w.size() == 3) {
-            c.argument = static_cast<std::int32_t>(parse_integer(
-                w[2], line, "the argument", std::numeric_limits<std::int32_t>::min(),
-                std::numeric_limits<std::int32_t>::max()));
+            c.argument = static_cast<std::int32_t>(
+                parse_integer(w[2], line, "the argument", std::numeric_limits<std::int32_t>::min(),
+                              std::numeric_limits<std::int32_t>::max()));
         }
         return c;
     }
     if (name == "joystick") {
         need(w, 3, line, "joystick DX DY");
         double dx = parse_number(w[1], line, "DX"), dy = parse_number(w[2], line, "DY");
-        if (dx < -1 || dx > 1 || dy < -1 || dy > 1) fail(line, "DX and DY must each be from -1 to 1");
+        if (dx < -1 || dx > 1 || dy < -1 || dy > 1)
+            fail(line, "DX and DY must each be from -1 to 1");
         return Joystick{static_cast<float>(dx), static_cast<float>(dy)};
     }
     if (name == "release") {
@@ -128,10 +138,14 @@ Command parse_command(const std::vector<Word>& w, int line) {
     if (name == "pointer") {
         need(w, 4, line, "pointer down|drag|up X Y");
         Pointer p{};
-        if (w[1].text == "down") p.kind = Pointer::Kind::Down;
-        else if (w[1].text == "drag") p.kind = Pointer::Kind::Drag;
-        else if (w[1].text == "up") p.kind = Pointer::Kind::Up;
-        else fail(line, "pointer takes down, drag or up, got \"" + w[1].text + "\"");
+        if (w[1].text == "down")
+            p.kind = Pointer::Kind::Down;
+        else if (w[1].text == "drag")
+            p.kind = Pointer::Kind::Drag;
+        else if (w[1].text == "up")
+            p.kind = Pointer::Kind::Up;
+        else
+            fail(line, "pointer takes down, drag or up, got \"" + w[1].text + "\"");
         p.x = static_cast<float>(parse_number(w[2], line, "X"));
         p.y = static_cast<float>(parse_number(w[3], line, "Y"));
         return p;
@@ -148,10 +162,13 @@ Command parse_command(const std::vector<Word>& w, int line) {
     }
     if (name == "ads") {
         need(w, 3, line, "ads interstitial|rewarded|banner on|off, or ads duration S");
-        if (w[1].text == "duration") return AdsDuration{parse_non_negative(w[2], line, "the duration")};
+        if (w[1].text == "duration")
+            return AdsDuration{parse_non_negative(w[2], line, "the duration")};
         if (w[1].text != "interstitial" && w[1].text != "rewarded" && w[1].text != "banner")
-            fail(line, "ads takes interstitial, rewarded, banner or duration, got \"" + w[1].text + "\"");
-        if (w[2].text != "on" && w[2].text != "off") fail(line, "ads " + w[1].text + " takes on or off");
+            fail(line,
+                 "ads takes interstitial, rewarded, banner or duration, got \"" + w[1].text + "\"");
+        if (w[2].text != "on" && w[2].text != "off")
+            fail(line, "ads " + w[1].text + " takes on or off");
         return AdsFormat{w[1].text, w[2].text == "on"};
     }
     if (name == "dump") {
@@ -212,7 +229,8 @@ std::vector<Word> split_words(const std::string& line, int line_number) {
             }
             if (!closed) fail(line_number, "a quoted word is not closed");
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+                   line[i] != '#')
                 w.text += line[i++];
         }
         words.push_back(std::move(w));
@@ -239,13 +257,15 @@ nlohmann::json lookup(const nlohmann::json& dump, const std::string& path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t dot = path.find('.', start);
-        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        std::string part =
+            path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         if (node->is_object()) {
             auto it = node->find(part);
             if (it == node->end()) return nullptr;
             node = &*it;
         } else if (node->is_array()) {
-            if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+            if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos)
+                return nullptr;
             std::size_t index = std::stoul(part);
             if (index >= node->size()) return nullptr;
             node = &(*node)[index];
@@ -261,8 +281,10 @@ nlohmann::json lookup(const nlohmann::json& dump, const std::string& path) {
 bool holds(const Expectation& e, const nlohmann::json& actual, std::string& why) {
     why = actual.dump();
     switch (e.op) {
-        case CompareOp::Eq: return json_equal(actual, e.value);
-        case CompareOp::Ne: return !json_equal(actual, e.value);
+        case CompareOp::Eq:
+            return json_equal(actual, e.value);
+        case CompareOp::Ne:
+            return !json_equal(actual, e.value);
         case CompareOp::Lt:
         case CompareOp::Le:
         case CompareOp::Gt:

@@ -16,7 +16,7 @@ namespace fb::scenario {
 
 // A script that cannot run: the message starts with "line N: ".
 class ScriptError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -38,21 +38,55 @@ struct Expectation {
     std::string source;    // "field op value" as written, for messages
 };
 
-struct Frames { int count; };
-struct Seconds { double seconds; };
-struct Tap { std::string caption; };
-struct Call { std::string class_name; std::string operation; std::optional<std::int32_t> argument; };
-struct Joystick { float dx; float dy; };
+struct Frames {
+    int count;
+};
+struct Seconds {
+    double seconds;
+};
+struct Tap {
+    std::string caption;
+};
+struct Call {
+    std::string class_name;
+    std::string operation;
+    std::optional<std::int32_t> argument;
+};
+struct Joystick {
+    float dx;
+    float dy;
+};
 struct Release {};
-struct Pointer { enum class Kind { Down, Drag, Up } kind; float x; float y; };
-struct Autoplay { double seconds; };
-struct Key { std::string name; std::int32_t value; };
-struct AdsFormat { std::string format; bool loaded; };  // interstitial, rewarded, banner
-struct AdsDuration { double seconds; };
+struct Pointer {
+    enum class Kind { Down, Drag, Up } kind;
+    float x;
+    float y;
+};
+struct Autoplay {
+    double seconds;
+};
+struct Key {
+    std::string name;
+    std::int32_t value;
+};
+struct AdsFormat {
+    std::string format;
+    bool loaded;
+};  // interstitial, rewarded, banner
+struct AdsDuration {
+    double seconds;
+};
 struct Dump {};
-struct Expect { Expectation expectation; };
-struct Until { Expectation expectation; double seconds; };
-struct Screenshot { std::string file; };
+struct Expect {
+    Expectation expectation;
+};
+struct Until {
+    Expectation expectation;
+    double seconds;
+};
+struct Screenshot {
+    std::string file;
+};
 
 using Command = std::variant<Frames, Seconds, Tap, Call, Joystick, Release, Pointer, Autoplay, Key,
                              AdsFormat, AdsDuration, Dump, Expect, Until, Screenshot>;

@@ -9,17 +9,17 @@
 namespace game {
 
 class EnemyFishBehaviour : public fb::ComponentOf<EnemyFishBehaviour> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "EnemyFishBehaviour";
     static void declare_operations(fb::OperationTable& ops);
 
     bool isTriggered = false;
 
-protected:
+  protected:
     void on_frame() override;
     void on_contact_stay(fb::Collider& other) override;
 
-private:
+  private:
     void RunAway();
     void ChasePlayerFish();
     void isTriggerSetter();

@@ -9,17 +9,17 @@
 namespace game {
 
 class IndicatorScript : public fb::ComponentOf<IndicatorScript> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "IndicatorScript";
 
     fb::Handle<fb::SceneObject> Target;   // the boss
     fb::Handle<fb::SceneObject> Pointer;  // the indicator object itself
     float HideDistance = 0.0f;            // scene
 
-protected:
+  protected:
     void on_frame() override;
 
-private:
+  private:
     void SetChildrenActive(bool value);
 };
 

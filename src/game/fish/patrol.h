@@ -12,7 +12,7 @@
 namespace game {
 
 class Patrol : public fb::ComponentOf<Patrol> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Patrol";
 
     float Speed = 1.0f;
@@ -25,11 +25,11 @@ public:
     float maxY = 15.0f;
     fb::Handle<fb::SceneObject> spawn;
 
-protected:
+  protected:
     void on_start() override;
     void on_frame() override;
 
-private:
+  private:
     void pick_spot();
 };
 

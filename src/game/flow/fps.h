@@ -10,17 +10,17 @@
 namespace game {
 
 class Fps : public fb::ComponentOf<Fps> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Fps";
 
     std::string label;
     float count = 0.0f;
 
-protected:
+  protected:
     void on_start() override;
     void on_draw_overlay() override;
 
-private:
+  private:
     fb::Routine measure();
 };
 

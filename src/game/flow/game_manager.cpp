@@ -1,6 +1,5 @@
 #include "game/flow/game_manager.h"
 
-
 #include <string>
 
 #include <glm/glm.hpp>

@@ -26,7 +26,7 @@ class VirtualJoystick;
 class PlayerController;
 
 class GameManager : public fb::ComponentOf<GameManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "GameManager";
     static void declare_operations(fb::OperationTable& ops);
     // Starts after ObjectPooler and before PanelsManager.
@@ -45,13 +45,13 @@ public:
     static void reset_class_wide();
 
     // ---- per scene load, in declared order (scene: set by the scene data)
-    fb::List<fb::Handle<fb::SceneObject>> PlayerFish_List;   // scene: templates
-    fb::List<fb::PictureRef> PlayerFish_Icons_List;          // scene
+    fb::List<fb::Handle<fb::SceneObject>> PlayerFish_List;  // scene: templates
+    fb::List<fb::PictureRef> PlayerFish_Icons_List;         // scene
     fb::List<fb::Handle<fb::SceneObject>> Character_Selection_Buttons_List;
     fb::List<fb::Handle<fb::SceneObject>> LockButtons_List;
-    fb::Handle<fb::SceneObject> BossFishesContainer;          // scene
-    fb::Handle<fb::Text> ObjectiveFishCount_Text;             // scene
-    fb::Handle<fb::Image> ObjectiveFillAmount;                // scene
+    fb::Handle<fb::SceneObject> BossFishesContainer;  // scene
+    fb::Handle<fb::Text> ObjectiveFishCount_Text;     // scene
+    fb::Handle<fb::Image> ObjectiveFillAmount;        // scene
     fb::List<fb::Handle<fb::SceneObject>> MoveSpots_List;
     std::int32_t LevelNumber = 0;
     fb::Handle<fb::SceneObject> ButtonPrefab;                 // scene: template
@@ -62,29 +62,29 @@ public:
     fb::Handle<fb::SceneObject> PlayerFishContainer;          // scene
     fb::Handle<fb::SceneObject> TargetIndicator;              // scene
     bool Stamina = true;
-    fb::Handle<fb::SceneObject> Bubble_Prefab;                // scene: template
-    fb::Handle<fb::SceneObject> BubbleContainer;              // scene
-    fb::List<fb::Handle<fb::SceneObject>> Tutorials;          // scene: the three cards
-    fb::Handle<fb::SceneObject> Ui;                           // scene
-    fb::Handle<fb::SceneObject> NoThanksButton;               // scene
-    fb::Handle<fb::SceneObject> NoThanksText;                 // scene
+    fb::Handle<fb::SceneObject> Bubble_Prefab;        // scene: template
+    fb::Handle<fb::SceneObject> BubbleContainer;      // scene
+    fb::List<fb::Handle<fb::SceneObject>> Tutorials;  // scene: the three cards
+    fb::Handle<fb::SceneObject> Ui;                   // scene
+    fb::Handle<fb::SceneObject> NoThanksButton;       // scene
+    fb::Handle<fb::SceneObject> NoThanksText;         // scene
     std::int32_t Rated = 0;
-    fb::Handle<VirtualJoystick> Joystick;                     // scene
-    fb::Handle<fb::SceneObject> joystickImage;                // scene: the knob's object
-    fb::Handle<fb::Image> StaminaBar;                         // scene
-    fb::Handle<fb::SceneObject> PowerUps_Container;           // scene
-    fb::Handle<fb::SceneObject> StaminaUp_Prefab;             // scene: template
-    fb::Handle<fb::SceneObject> SpeedUp_Prefab;               // scene: template
+    fb::Handle<VirtualJoystick> Joystick;            // scene
+    fb::Handle<fb::SceneObject> joystickImage;       // scene: the knob's object
+    fb::Handle<fb::Image> StaminaBar;                // scene
+    fb::Handle<fb::SceneObject> PowerUps_Container;  // scene
+    fb::Handle<fb::SceneObject> StaminaUp_Prefab;    // scene: template
+    fb::Handle<fb::SceneObject> SpeedUp_Prefab;      // scene: template
     fb::List<fb::Handle<fb::SceneObject>> PowerUpsList;
-    fb::Handle<fb::SceneObject> Bacteria_Container;           // scene
-    fb::Handle<fb::SceneObject> RedBacteria_Prefab;           // scene: template
-    fb::Handle<fb::SceneObject> GreenBacteria_Prefab;         // scene: template
+    fb::Handle<fb::SceneObject> Bacteria_Container;    // scene
+    fb::Handle<fb::SceneObject> RedBacteria_Prefab;    // scene: template
+    fb::Handle<fb::SceneObject> GreenBacteria_Prefab;  // scene: template
     fb::List<fb::Handle<fb::SceneObject>> Bacteria_List;
-    fb::Handle<fb::Text> CoinsText;                           // scene
-    fb::Handle<fb::AudioSource> BgSound;                      // scene
-    fb::PictureRef Mute;                                      // scene
-    fb::PictureRef Unmute;                                    // scene
-    fb::Handle<fb::SceneObject> VolumeButton;                 // scene: has an Image
+    fb::Handle<fb::Text> CoinsText;            // scene
+    fb::Handle<fb::AudioSource> BgSound;       // scene
+    fb::PictureRef Mute;                       // scene
+    fb::PictureRef Unmute;                     // scene
+    fb::Handle<fb::SceneObject> VolumeButton;  // scene: has an Image
     bool played = false;
 
     // ---- level flow
@@ -120,7 +120,7 @@ public:
     fb::SceneObject& player_fish() const;
     PlayerController& player_controller() const;
 
-protected:
+  protected:
     void on_create() override;
     void on_start() override;
     void on_frame() override;

@@ -27,6 +27,8 @@ inline constexpr std::string_view PlayerFishIndex = "PlayerFishIndex";
 inline constexpr std::string_view isConsentYes = "isConsentYes";
 
 // "Unlock" followed by the fish index in decimal, no separator: Unlock3, Unlock12.
-inline std::string Unlock(int fish_index) { return "Unlock" + std::to_string(fish_index); }
+inline std::string Unlock(int fish_index) {
+    return "Unlock" + std::to_string(fish_index);
+}
 
 }  // namespace game::keys

@@ -12,7 +12,7 @@
 namespace game {
 
 class ObjectPooler : public fb::ComponentOf<ObjectPooler> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ObjectPooler";
     static void declare_operations(fb::OperationTable& ops);
     // Starts first: its reset of FishIndexCount must come before the level build.
@@ -22,9 +22,10 @@ public:
     static inline std::int32_t FishIndexCount = 0;
     static void reset_class_wide();
 
-    fb::List<fb::Handle<fb::SceneObject>> SmallFish_List;  // scene: templates; entry 5 tutorial kind
-    fb::List<fb::Handle<fb::SceneObject>> BossFish;        // scene: templates
-    std::int32_t AmountToPool = 0;                         // scene
+    fb::List<fb::Handle<fb::SceneObject>>
+        SmallFish_List;                              // scene: templates; entry 5 tutorial kind
+    fb::List<fb::Handle<fb::SceneObject>> BossFish;  // scene: templates
+    std::int32_t AmountToPool = 0;                   // scene
     fb::List<fb::Handle<fb::SceneObject>> PooledObjects;
     fb::List<fb::Handle<fb::SceneObject>> ObjectiveFish_List;
     fb::List<fb::Handle<fb::SceneObject>> InGameFishes;
@@ -34,7 +35,7 @@ public:
     void SpawnBossFish();
     void Show_FishChunk();
 
-protected:
+  protected:
     void on_create() override;
     void on_start() override;
 };

@@ -11,7 +11,7 @@
 namespace game {
 
 class PanelsManager : public fb::ComponentOf<PanelsManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "PanelsManager";
     static void declare_operations(fb::OperationTable& ops);
     // Starts after GameManager, whose start spawns the player fish this start addresses.
@@ -32,7 +32,7 @@ public:
     void RateUs();
     void PrivacyPolicy();
 
-protected:
+  protected:
     void on_create() override;
     void on_start() override;
 };

@@ -13,10 +13,14 @@ namespace game::prefs {
 inline std::int32_t GetInt(std::string_view key, std::int32_t fallback) {
     return fb::Engine::current().store().get(key, fallback);
 }
-inline std::int32_t GetInt(std::string_view key) { return GetInt(key, 0); }
+inline std::int32_t GetInt(std::string_view key) {
+    return GetInt(key, 0);
+}
 inline void SetInt(std::string_view key, std::int32_t value) {
     fb::Engine::current().store().set(key, value);
 }
-inline bool HasKey(std::string_view key) { return fb::Engine::current().store().has(key); }
+inline bool HasKey(std::string_view key) {
+    return fb::Engine::current().store().has(key);
+}
 
 }  // namespace game::prefs

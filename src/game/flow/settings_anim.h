@@ -8,7 +8,7 @@
 namespace game {
 
 class SettingsAnim : public fb::ComponentOf<SettingsAnim> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "SettingsAnim";
     static void declare_operations(fb::OperationTable& ops);
 

@@ -17,7 +17,7 @@ class AnalyticsLogger;
 namespace game {
 
 class AdsManager : public fb::ComponentOf<AdsManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "AdsManager";
     static void declare_operations(fb::OperationTable& ops);
 
@@ -51,7 +51,7 @@ public:
     void OnInterstitialAdEvent(int code, const std::string& error);
     void OnRewardedAdEvent(int code, const std::string& error);
 
-protected:
+  protected:
     void on_create() override;
     void on_start() override;
 };

@@ -18,7 +18,7 @@ class Text;
 namespace game {
 
 class FishShop : public fb::ComponentOf<FishShop> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "FishShop";
     static void declare_operations(fb::OperationTable& ops);
 
@@ -30,16 +30,16 @@ public:
     static inline fb::Handle<FishShop> Instance;
     static void reset_class_wide();
 
-    fb::List<fb::PictureRef> Fish_Sprites;           // scene: the name is the display name
-    fb::Handle<fb::SceneObject> LockButtonPrefab;    // scene: template
-    fb::Handle<fb::Image> SelectedFish_Image;        // scene
-    fb::Handle<fb::Text> SelectedFishName;           // scene
-    fb::List<PriceAndAds> Price_Bool_List;           // scene
+    fb::List<fb::PictureRef> Fish_Sprites;         // scene: the name is the display name
+    fb::Handle<fb::SceneObject> LockButtonPrefab;  // scene: template
+    fb::Handle<fb::Image> SelectedFish_Image;      // scene
+    fb::Handle<fb::Text> SelectedFishName;         // scene
+    fb::List<PriceAndAds> Price_Bool_List;         // scene
     std::string Buy = "Buy";
     std::string WatchAd = "Watch Ad";
-    fb::Handle<fb::SceneObject> BuyButton;           // scene: child 0 is the ad badge
-    fb::Handle<fb::Text> BuyButtonText;              // scene
-    fb::Handle<fb::Text> CoinsText;                  // scene
+    fb::Handle<fb::SceneObject> BuyButton;  // scene: child 0 is the ad badge
+    fb::Handle<fb::Text> BuyButtonText;     // scene
+    fb::Handle<fb::Text> CoinsText;         // scene
 
     void Show_SelectedFish(int index);
     void Show_Fish_Prices(int index);
@@ -49,7 +49,7 @@ public:
     void Check_Shop_Prefs();
     void Spawn_ShopLock_Buttons();
 
-protected:
+  protected:
     void on_create() override;
     void on_start() override;
 };

@@ -1,6 +1,5 @@
 #include "game/meta/revive.h"
 
-
 #include <cmath>
 #include <string>
 

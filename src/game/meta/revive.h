@@ -12,7 +12,7 @@ class Text;
 namespace game {
 
 class Revive : public fb::ComponentOf<Revive> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Revive";
     static void declare_operations(fb::OperationTable& ops);
 
@@ -26,7 +26,7 @@ public:
     void RevivePlayer();
     void NoRevive();
 
-protected:
+  protected:
     void on_create() override;
     void on_frame() override;
 };

@@ -97,8 +97,7 @@ void FishPolygonCollider::on_contact_begin(fb::Collider& other) {
         c.get_component<PlayerController>()->Stopped = true;
         fb::Log::line("Revive");
         OfferRevive();
-        gm.player_fish().get_component<fb::PolygonCollider>()->set_enabled(
-            false);
+        gm.player_fish().get_component<fb::PolygonCollider>()->set_enabled(false);
     }
 }
 

@@ -13,9 +13,12 @@ namespace fb {
 
 const char* to_string(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
     }
     return "?";
 }
@@ -41,7 +44,9 @@ void AdService::hide_banner() {
     queue(AdFormat::Banner, ad_event::kClosed);
 }
 
-void AdService::show_interstitial() { show_card(AdFormat::Interstitial, std::nullopt); }
+void AdService::show_interstitial() {
+    show_card(AdFormat::Interstitial, std::nullopt);
+}
 
 void AdService::show_rewarded(const std::optional<std::string>& placement) {
     show_card(AdFormat::Rewarded, placement);
@@ -148,11 +153,21 @@ void AdService::present() {
     if (m_banner_alignment) {
         float h = std::max(50.0f, m_viewport.y * 0.08f), w = std::min(m_viewport.x, h * 8.0f);
         int a = *m_banner_alignment;
-        float x = (a & banner_align::kLeft) ? 0.0f : (a & banner_align::kRight) ? m_viewport.x - w : (m_viewport.x - w) / 2;
-        float y = (a & banner_align::kTop) ? 0.0f : (a & banner_align::kMiddle) ? (m_viewport.y - h) / 2 : m_viewport.y - h;
-        m_draw_list->add_rect(DrawRect{{x, y}, {x + w, y + h}, Rgba{250, 245, 230, 255}, 8.0f}, kLayer);
-        m_draw_list->add_text(DrawText{"Simulated banner advertisement", {x, y}, {x + w, y + h}, h * 0.4f,
-                                       Rgba{60, 60, 60, 255}, TextAlign::Center, false},
+        float x = (a & banner_align::kLeft)    ? 0.0f
+                  : (a & banner_align::kRight) ? m_viewport.x - w
+                                               : (m_viewport.x - w) / 2;
+        float y = (a & banner_align::kTop)      ? 0.0f
+                  : (a & banner_align::kMiddle) ? (m_viewport.y - h) / 2
+                                                : m_viewport.y - h;
+        m_draw_list->add_rect(DrawRect{{x, y}, {x + w, y + h}, Rgba{250, 245, 230, 255}, 8.0f},
+                              kLayer);
+        m_draw_list->add_text(DrawText{"Simulated banner advertisement",
+                                       {x, y},
+                                       {x + w, y + h},
+                                       h * 0.4f,
+                                       Rgba{60, 60, 60, 255},
+                                       TextAlign::Center,
+                                       false},
                               kLayer);
     }
     if (!m_card) return;
@@ -163,28 +178,50 @@ void AdService::present() {
     float line = v.y * 0.06f;
     std::string title = m_card->format == AdFormat::Rewarded ? "Simulated rewarded video"
                                                              : "Simulated advertisement";
-    m_draw_list->add_text(DrawText{title, {c0.x, c0.y + line * 0.6f}, {c1.x, c0.y + line * 1.8f}, line,
-                                   Rgba{30, 40, 70, 255}, TextAlign::Center, true},
+    m_draw_list->add_text(DrawText{title,
+                                   {c0.x, c0.y + line * 0.6f},
+                                   {c1.x, c0.y + line * 1.8f},
+                                   line,
+                                   Rgba{30, 40, 70, 255},
+                                   TextAlign::Center,
+                                   true},
                           kLayer);
-    m_draw_list->add_text(DrawText{"This is not a real advertisement: this build shows a stand-in card.",
-                                   {c0.x, c0.y + line * 2.2f}, {c1.x, c0.y + line * 3.2f}, line * 0.45f,
-                                   Rgba{70, 70, 80, 255}, TextAlign::Center, false},
-                          kLayer);
+    m_draw_list->add_text(
+        DrawText{"This is not a real advertisement: this build shows a stand-in card.",
+                 {c0.x, c0.y + line * 2.2f},
+                 {c1.x, c0.y + line * 3.2f},
+                 line * 0.45f,
+                 Rgba{70, 70, 80, 255},
+                 TextAlign::Center,
+                 false},
+        kLayer);
     double left = std::max(0.0, m_settings.duration_s - m_card->elapsed_s);
     char text[64];
     if (left > 0.0) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(std::ceil(left)));
     } else {
-        std::snprintf(text, sizeof text, "%s", m_card->format == AdFormat::Rewarded ? "Reward earned!" : "Done");
+        std::snprintf(text, sizeof text, "%s",
+                      m_card->format == AdFormat::Rewarded ? "Reward earned!" : "Done");
     }
-    m_draw_list->add_text(DrawText{text, {c0.x, v.y * 0.42f}, {c1.x, v.y * 0.59f}, line * 1.6f,
-                                   Rgba{230, 120, 40, 255}, TextAlign::Center, true},
+    m_draw_list->add_text(DrawText{text,
+                                   {c0.x, v.y * 0.42f},
+                                   {c1.x, v.y * 0.59f},
+                                   line * 1.6f,
+                                   Rgba{230, 120, 40, 255},
+                                   TextAlign::Center,
+                                   true},
                           kLayer);
-    const char* caption = left > 0.0 ? (m_card->format == AdFormat::Rewarded ? "Watch to the end for your reward"
-                                                                             : "The game goes on in a moment")
-                                     : "Thanks for watching";
-    m_draw_list->add_text(DrawText{caption, {c0.x, v.y * 0.59f}, {c1.x, v.y * 0.66f}, line * 0.5f,
-                                   Rgba{70, 70, 80, 255}, TextAlign::Center, false},
+    const char* caption =
+        left > 0.0 ? (m_card->format == AdFormat::Rewarded ? "Watch to the end for your reward"
+                                                           : "The game goes on in a moment")
+                   : "Thanks for watching";
+    m_draw_list->add_text(DrawText{caption,
+                                   {c0.x, v.y * 0.59f},
+                                   {c1.x, v.y * 0.66f},
+                                   line * 0.5f,
+                                   Rgba{70, 70, 80, 255},
+                                   TextAlign::Center,
+                                   false},
                           kLayer);
     // How far the advertisement has played: a progress bar along the bottom of the card.
     float done = m_settings.duration_s > 0.0
@@ -194,15 +231,23 @@ void AdService::present() {
     float radius = (b1.y - b0.y) / 2;
     m_draw_list->add_rect(DrawRect{b0, b1, Rgba{214, 206, 190, 255}, radius}, kLayer);
     if (done > 0.0f)
-        m_draw_list->add_rect(DrawRect{b0, {b0.x + std::max(2 * radius, (b1.x - b0.x) * done), b1.y},
-                                       Rgba{230, 120, 40, 255}, radius},
+        m_draw_list->add_rect(DrawRect{b0,
+                                       {b0.x + std::max(2 * radius, (b1.x - b0.x) * done), b1.y},
+                                       Rgba{230, 120, 40, 255},
+                                       radius},
                               kLayer);
     if (close_button_ready()) {
         glm::vec4 r = close_button_rect();
         bool skip = m_card->format == AdFormat::Rewarded && !m_card->rewarded;
-        m_draw_list->add_rect(DrawRect{{r.x, r.y}, {r.z, r.w}, Rgba{255, 255, 255, 230}, (r.w - r.y) / 2}, kLayer);
-        m_draw_list->add_text(DrawText{skip ? "Skip" : "Close", {r.x, r.y}, {r.z, r.w}, (r.w - r.y) * 0.45f,
-                                       Rgba{20, 20, 30, 255}, TextAlign::Center, true},
+        m_draw_list->add_rect(
+            DrawRect{{r.x, r.y}, {r.z, r.w}, Rgba{255, 255, 255, 230}, (r.w - r.y) / 2}, kLayer);
+        m_draw_list->add_text(DrawText{skip ? "Skip" : "Close",
+                                       {r.x, r.y},
+                                       {r.z, r.w},
+                                       (r.w - r.y) * 0.45f,
+                                       Rgba{20, 20, 30, 255},
+                                       TextAlign::Center,
+                                       true},
                               kLayer);
     }
 }

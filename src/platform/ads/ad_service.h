@@ -46,10 +46,10 @@ struct AdSettings {
     bool banner_loaded = true;
     bool interstitial_loaded = true;
     bool rewarded_loaded = true;
-    double duration_s = 5.0;      // real seconds an advertisement plays
-    double error_rate = 0.0;      // chance in 0..1 that a show fails with an error event
-    bool close_when_done = false; // a finished advertisement closes itself (headless runs)
-    std::uint64_t seed = 7;       // for the error draws; apart from the game's generator
+    double duration_s = 5.0;       // real seconds an advertisement plays
+    double error_rate = 0.0;       // chance in 0..1 that a show fails with an error event
+    bool close_when_done = false;  // a finished advertisement closes itself (headless runs)
+    std::uint64_t seed = 7;        // for the error draws; apart from the game's generator
 };
 
 struct PrivacyFlags {
@@ -59,7 +59,7 @@ struct PrivacyFlags {
 };
 
 class AdService : public EngineSystem {
-public:
+  public:
     using EventHandler = std::function<void(int code, const std::string& error)>;
     using InitHandler = std::function<void(bool success, const std::string& error)>;
 
@@ -111,7 +111,7 @@ public:
     void dispatch_input() override;
     void present() override;
 
-private:
+  private:
     struct Event {
         AdFormat format;
         int code;

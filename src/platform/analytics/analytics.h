@@ -11,12 +11,12 @@
 namespace fb {
 
 class AnalyticsLogger {
-public:
+  public:
     explicit AnalyticsLogger(std::filesystem::path file);
     void log_event(std::string_view name);
     const std::filesystem::path& file() const { return m_file; }
 
-private:
+  private:
     std::filesystem::path m_file;
     bool m_reported_failure = false;
 };

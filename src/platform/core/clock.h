@@ -11,7 +11,7 @@
 namespace fb {
 
 class Clock {
-public:
+  public:
     static constexpr double kMaxRealFrame = 1.0 / 3.0;
     static constexpr double kDefaultFixedStep = 0.02;
 
@@ -19,7 +19,9 @@ public:
     double time() const { return m_time; }
     // Real time since start (unscaled): the sum of the real frame times.
     double unscaled_time() const { return m_unscaled_time; }
-    float frame_time() const { return m_in_fixed_step ? static_cast<float>(m_fixed_step) : m_frame; }
+    float frame_time() const {
+        return m_in_fixed_step ? static_cast<float>(m_fixed_step) : m_frame;
+    }
     float unscaled_frame_time() const { return m_unscaled_frame; }
     float time_scale() const { return m_time_scale; }
     void set_time_scale(float scale) { m_time_scale = scale < 0 ? 0.0f : scale; }
@@ -34,7 +36,7 @@ public:
     bool next_fixed_step();
     void set_in_fixed_step(bool in) { m_in_fixed_step = in; }
 
-private:
+  private:
     double m_time = 0.0;
     double m_unscaled_time = 0.0;
     double m_fixed_time = 0.0;

@@ -21,13 +21,21 @@ void Component::throw_not_attached() {
     throw NullReferenceError("null reference: the component is not attached");
 }
 
-Handle<SceneObject> Component::object_handle() const { return Handle<SceneObject>(m_object); }
+Handle<SceneObject> Component::object_handle() const {
+    return Handle<SceneObject>(m_object);
+}
 
-Engine& Component::engine() const { return object().engine(); }
+Engine& Component::engine() const {
+    return object().engine();
+}
 
-const Clock& Component::clock() const { return engine().clock(); }
+const Clock& Component::clock() const {
+    return engine().clock();
+}
 
-float Component::frame_time() const { return engine().clock().frame_time(); }
+float Component::frame_time() const {
+    return engine().clock().frame_time();
+}
 
 void Component::invoke(std::string_view operation, float delay_s) {
     Engine& e = engine();
@@ -53,7 +61,9 @@ void Component::cancel_invoke(std::string_view operation) {
     if (!operation.empty()) engine().scheduler().cancel(*this, operation);
 }
 
-void Component::cancel_invokes() { engine().scheduler().cancel(*this, {}); }
+void Component::cancel_invokes() {
+    engine().scheduler().cancel(*this, {});
+}
 
 bool Component::is_invoking(std::string_view operation) const {
     return engine().scheduler().has_call(*this, operation);
@@ -71,7 +81,9 @@ void Component::call(std::string_view operation, const OpArg& arg) {
     operations().call(*this, operation, arg);
 }
 
-void Component::destroy() { engine().destroy(*this); }
+void Component::destroy() {
+    engine().destroy(*this);
+}
 
 void report_callback_failure(const Component* component, std::string_view callback,
                              std::string_view error) {

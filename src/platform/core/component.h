@@ -53,7 +53,7 @@ class Collider;
 class Clock;
 
 class Component : public Entity {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
@@ -98,7 +98,7 @@ public:
     // Marks this component for removal at the end of the frame.
     void destroy();
 
-protected:
+  protected:
     // The default frame, fixed and overlay steps tell the engine that the class has none,
     // so that it stops calling them; an override must not call these base versions.
     virtual void on_create() {}
@@ -113,7 +113,7 @@ protected:
     virtual void on_attached() {}
     virtual void on_detached() {}
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     friend class PhysicsWorld;
@@ -127,13 +127,13 @@ private:
     bool m_has_frame = true;
     bool m_has_fixed = true;
     bool m_has_overlay = true;
-    std::uint64_t m_sequence = 0;  // creation order, for a repeatable order of calls
+    std::uint64_t m_sequence = 0;    // creation order, for a repeatable order of calls
     std::size_t m_engine_index = 0;  // position in the engine's component list
 };
 
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     std::string_view type_name() const override { return Derived::kTypeName; }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

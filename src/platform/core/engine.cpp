@@ -38,7 +38,9 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-bool Engine::has_current() { return g_current != nullptr; }
+bool Engine::has_current() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -85,7 +87,8 @@ SceneObject* Engine::copy_tree(const SceneObject& original, SceneObject* parent,
         remap[c->slot()] = id;
         comps.emplace_back(c.get(), id);
     }
-    for (const SceneObject* child : original.m_children) copy_tree(*child, &copy, remap, comps, made);
+    for (const SceneObject* child : original.m_children)
+        copy_tree(*child, &copy, remap, comps, made);
     return &copy;
 }
 
@@ -103,7 +106,8 @@ Handle<SceneObject> Engine::instantiate(const SceneObject& original, SceneObject
         for (auto& [orig, id] : comps) {
             std::unique_ptr<Component> clone = orig->clone();
             auto target = remap.at(orig->m_object->slot());
-            SceneObject* owner = static_cast<SceneObject*>(SlotTable::lookup(target.slot, target.generation));
+            SceneObject* owner =
+                static_cast<SceneObject*>(SlotTable::lookup(target.slot, target.generation));
             assert(owner);
             clone->m_object = owner;
             SlotTable::bind_reserved(*clone, id);
@@ -186,8 +190,9 @@ std::vector<SceneObject*> Engine::scene_roots() const {
     std::vector<SceneObject*> roots;
     for (const auto& o : m_objects)
         if (!o->m_parent && !o->m_template) roots.push_back(o.get());
-    std::sort(roots.begin(), roots.end(),
-              [](const SceneObject* a, const SceneObject* b) { return a->m_sequence < b->m_sequence; });
+    std::sort(roots.begin(), roots.end(), [](const SceneObject* a, const SceneObject* b) {
+        return a->m_sequence < b->m_sequence;
+    });
     return roots;
 }
 
@@ -201,7 +206,9 @@ Component* Engine::find_component_by_type_name(std::string_view type_name) const
     return fallback;
 }
 
-void Engine::mark_survives_scene_load(SceneObject& object) { object.root().m_survives_load = true; }
+void Engine::mark_survives_scene_load(SceneObject& object) {
+    object.root().m_survives_load = true;
+}
 
 void Engine::remove_component(Component& c) {
     for (EngineSystem* s : m_systems) s->component_removed(c);
@@ -210,7 +217,8 @@ void Engine::remove_component(Component& c) {
         m_components[c.m_engine_index] = nullptr;
     // Only components that have not started (or not been created) can sit in these queues.
     if (!c.m_started)
-        std::replace(m_start_queue.begin(), m_start_queue.end(), &c, static_cast<Component*>(nullptr));
+        std::replace(m_start_queue.begin(), m_start_queue.end(), &c,
+                     static_cast<Component*>(nullptr));
     if (!c.m_created)
         std::replace(m_pending_create_on_load.begin(), m_pending_create_on_load.end(), &c,
                      static_cast<Component*>(nullptr));
@@ -293,7 +301,8 @@ void Engine::run_pending_starts() {
     for (int pass = 0; pass < 1000; ++pass) {
         std::vector<Component*> ready;
         for (Component* c : m_start_queue)
-            if (c && !c->m_started && c->m_created && c->is_active_and_enabled()) ready.push_back(c);
+            if (c && !c->m_started && c->m_created && c->is_active_and_enabled())
+                ready.push_back(c);
         if (ready.empty()) break;
         std::stable_sort(ready.begin(), ready.end(), [](const Component* a, const Component* b) {
             int oa = a->start_order(), ob = b->start_order();
@@ -346,7 +355,8 @@ void Engine::end_of_frame() {
         SceneObject& o = *c->m_object;
         remove_component(*c);
         auto& list = o.m_components;
-        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
         if (it != list.end()) {
             if (o.m_body == c) o.m_body = nullptr;
             list.erase(it);
@@ -369,7 +379,8 @@ void Engine::end_of_frame() {
 // ---------------------------------------------------------------- scenes
 
 void Engine::register_scene(std::string name, SceneBuilder builder) {
-    if (scene_index(name) >= 0) throw std::invalid_argument("scene \"" + name + "\" is registered twice");
+    if (scene_index(name) >= 0)
+        throw std::invalid_argument("scene \"" + name + "\" is registered twice");
     m_scenes.push_back(SceneEntry{std::move(name), std::move(builder)});
 }
 
@@ -381,7 +392,8 @@ int Engine::scene_index(std::string_view name) const {
 
 void Engine::load_scene(std::string_view name) {
     int index = scene_index(name);
-    if (index < 0) throw std::invalid_argument("there is no scene named \"" + std::string(name) + "\"");
+    if (index < 0)
+        throw std::invalid_argument("there is no scene named \"" + std::string(name) + "\"");
     m_pending_scene = index;
 }
 
@@ -396,12 +408,14 @@ void Engine::load_scene(int index) {
 void Engine::load_scene_now(std::string_view name) {
     if (m_phase != Phase::Idle) throw std::logic_error("load_scene_now called inside a frame");
     int index = scene_index(name);
-    if (index < 0) throw std::invalid_argument("there is no scene named \"" + std::string(name) + "\"");
+    if (index < 0)
+        throw std::invalid_argument("there is no scene named \"" + std::string(name) + "\"");
     apply_scene_load(index);
 }
 
 std::string Engine::active_scene_name() const {
-    return m_active_scene >= 0 ? m_scenes[static_cast<std::size_t>(m_active_scene)].name : std::string();
+    return m_active_scene >= 0 ? m_scenes[static_cast<std::size_t>(m_active_scene)].name
+                               : std::string();
 }
 
 void Engine::apply_scene_load(int index) {
@@ -423,8 +437,9 @@ void Engine::apply_scene_load(int index) {
     ++m_scene_loads;
     m_building_scene = true;
     m_pending_create_on_load.clear();
-    bool built = guarded(nullptr, "building scene \"" + m_scenes[static_cast<std::size_t>(index)].name + "\"",
-                         [&] { m_scenes[static_cast<std::size_t>(index)].builder(*this); });
+    bool built = guarded(
+        nullptr, "building scene \"" + m_scenes[static_cast<std::size_t>(index)].name + "\"",
+        [&] { m_scenes[static_cast<std::size_t>(index)].builder(*this); });
     (void)built;
     m_building_scene = false;
 

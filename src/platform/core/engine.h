@@ -32,7 +32,7 @@ class Store;
 
 // Engine services that hook into fixed points of the frame (physics, UI, rendering...).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void component_added(Component&) {}
     virtual void component_removed(Component&) {}
@@ -49,7 +49,7 @@ public:
 using SceneBuilder = std::function<void(Engine&)>;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -83,7 +83,8 @@ public:
     template <class T>
     Handle<T> find_component() const {
         for (Component* c : m_components)
-            if (auto* t = dynamic_cast<T*>(c); t && !t->m_destroy_pending && t->is_active_and_enabled())
+            if (auto* t = dynamic_cast<T*>(c);
+                t && !t->m_destroy_pending && t->is_active_and_enabled())
                 return t;
         return {};
     }
@@ -133,7 +134,7 @@ public:
     enum class Phase { Idle, Start, Fixed, Input, Frame, Calls, Draw, EndOfFrame, SceneBuild };
     Phase phase() const { return m_phase; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
 
@@ -152,7 +153,8 @@ private:
     void apply_scene_load(int index);
     void compact_components();
     SceneObject* copy_tree(const SceneObject& original, SceneObject* parent,
-                           SlotTable::Remap& remap, std::vector<std::pair<const Component*, SlotTable::Id>>& comps,
+                           SlotTable::Remap& remap,
+                           std::vector<std::pair<const Component*, SlotTable::Id>>& comps,
                            std::vector<SceneObject*>& made);
 
     Clock m_clock;

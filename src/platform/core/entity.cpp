@@ -31,10 +31,13 @@ void SlotTable::bind(Entity& e) {
     bind_reserved(e, allocate());
 }
 
-SlotTable::Id SlotTable::reserve() { return allocate(); }
+SlotTable::Id SlotTable::reserve() {
+    return allocate();
+}
 
 void SlotTable::bind_reserved(Entity& e, Id id) {
-    assert(id.slot != 0 && s_slots[id.slot].generation == id.generation && !s_slots[id.slot].entity);
+    assert(id.slot != 0 && s_slots[id.slot].generation == id.generation &&
+           !s_slots[id.slot].entity);
     s_slots[id.slot].entity = &e;
     e.m_slot = id.slot;
     e.m_generation = id.generation;
@@ -55,6 +58,8 @@ void SlotTable::release(Entity& e) {
     --s_live;
 }
 
-std::size_t SlotTable::live_count() { return s_live; }
+std::size_t SlotTable::live_count() {
+    return s_live;
+}
 
 }  // namespace fb

@@ -10,7 +10,7 @@
 namespace fb {
 
 class Entity {
-public:
+  public:
     Entity() = default;
     virtual ~Entity();
     // A copy is a new entity: it does not inherit the slot of the original.
@@ -20,14 +20,14 @@ public:
     std::uint32_t slot() const { return m_slot; }
     std::uint32_t generation() const { return m_generation; }
 
-private:
+  private:
     friend class SlotTable;
     std::uint32_t m_slot = 0;
     std::uint32_t m_generation = 0;
 };
 
 class SlotTable {
-public:
+  public:
     struct Id {
         std::uint32_t slot = 0;
         std::uint32_t generation = 0;
@@ -53,17 +53,17 @@ public:
     static const Remap* active_remap() { return s_remap; }
 
     class RemapScope {
-    public:
+      public:
         explicit RemapScope(const Remap& remap) : m_previous(s_remap) { s_remap = &remap; }
         ~RemapScope() { s_remap = m_previous; }
         RemapScope(const RemapScope&) = delete;
         RemapScope& operator=(const RemapScope&) = delete;
 
-    private:
+      private:
         const Remap* m_previous;
     };
 
-private:
+  private:
     struct Slot {
         Entity* entity = nullptr;
         std::uint32_t generation = 1;

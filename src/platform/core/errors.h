@@ -10,13 +10,13 @@ namespace fb {
 
 // A handle that was never set, or whose object or component is gone, was used.
 class NullReferenceError : public std::runtime_error {
-public:
+  public:
     explicit NullReferenceError(const std::string& what) : std::runtime_error(what) {}
 };
 
 // An ordered list (or a child list) was indexed outside 0..count-1.
 class OutOfRangeError : public std::out_of_range {
-public:
+  public:
     explicit OutOfRangeError(const std::string& what) : std::out_of_range(what) {}
 };
 

@@ -15,7 +15,7 @@ namespace fb {
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     // Points at a live entity (or is none for nullptr).
@@ -67,7 +67,7 @@ public:
         return Handle(dynamic_cast<T*>(other.get()));
     }
 
-private:
+  private:
     Entity* lookup() const { return SlotTable::lookup(m_id.slot, m_id.generation); }
     static SlotTable::Id remapped(SlotTable::Id id) {
         if (const SlotTable::Remap* r = SlotTable::active_remap(); r && id.slot != 0) {

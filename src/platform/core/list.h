@@ -14,7 +14,7 @@ namespace fb {
 
 template <class T>
 class List {
-public:
+  public:
     List() = default;
     List(std::initializer_list<T> items) : m_items(items) {}
     explicit List(std::vector<T> items) : m_items(std::move(items)) {}
@@ -47,7 +47,7 @@ public:
     auto end() const { return m_items.end(); }
     const std::vector<T>& items() const { return m_items; }
 
-private:
+  private:
     std::size_t check(std::int64_t index) const {
         if (index < 0 || index >= static_cast<std::int64_t>(m_items.size())) {
             throw OutOfRangeError("index " + std::to_string(index) +

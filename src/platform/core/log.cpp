@@ -54,12 +54,14 @@ std::size_t Log::add_sink(LogSink sink) {
 
 void Log::remove_sink(std::size_t id) {
     auto& sinks = state().sinks;
-    sinks.erase(std::remove_if(sinks.begin(), sinks.end(),
-                               [id](const SinkEntry& e) { return e.id == id; }),
-                sinks.end());
+    sinks.erase(
+        std::remove_if(sinks.begin(), sinks.end(), [id](const SinkEntry& e) { return e.id == id; }),
+        sinks.end());
 }
 
-void Log::set_stderr_enabled(bool enabled) { state().to_stderr = enabled; }
+void Log::set_stderr_enabled(bool enabled) {
+    state().to_stderr = enabled;
+}
 
 bool Log::open_file(const std::filesystem::path& file) {
     std::error_code ec;
@@ -73,14 +75,20 @@ bool Log::open_file(const std::filesystem::path& file) {
     return true;
 }
 
-void Log::close_file() { state().file.reset(); }
+void Log::close_file() {
+    state().file.reset();
+}
 
 LogCapture::LogCapture()
     : m_id(Log::add_sink([this](std::string_view l) { m_lines.emplace_back(l); })) {}
 
-LogCapture::~LogCapture() { Log::remove_sink(m_id); }
+LogCapture::~LogCapture() {
+    Log::remove_sink(m_id);
+}
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 std::size_t LogCapture::count(std::string_view text) const {
     return static_cast<std::size_t>(std::count(m_lines.begin(), m_lines.end(), text));

@@ -15,7 +15,7 @@ namespace fb {
 using LogSink = std::function<void(std::string_view line)>;
 
 class Log {
-public:
+  public:
     // Writes one line (a trailing newline is added by the sinks that need one).
     static void line(std::string_view text);
 
@@ -34,7 +34,7 @@ public:
 
 // Collects the lines logged while it lives; for tests and the scenario runner.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -45,7 +45,7 @@ public:
     std::size_t count(std::string_view text) const;
     void clear() { m_lines.clear(); }
 
-private:
+  private:
     std::vector<std::string> m_lines;
     std::size_t m_id;
 };

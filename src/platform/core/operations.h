@@ -26,12 +26,12 @@ using OpArg = std::variant<std::monostate, int, float, bool, std::string>;
 enum class OpArgKind { None, Int, Float, Bool, Text };
 
 class UnknownOperationError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class OperationTable {
-public:
+  public:
     struct Operation {
         OpArgKind arg = OpArgKind::None;
         std::function<void(Component&, const OpArg&)> call;
@@ -44,27 +44,23 @@ public:
     }
     template <class T, class R>
     void add(std::string name, R (T::*fn)(int)) {
-        put(std::move(name), OpArgKind::Int, [fn](Component& c, const OpArg& a) {
-            (void)(static_cast<T&>(c).*fn)(as_int(a));
-        });
+        put(std::move(name), OpArgKind::Int,
+            [fn](Component& c, const OpArg& a) { (void)(static_cast<T&>(c).*fn)(as_int(a)); });
     }
     template <class T, class R>
     void add(std::string name, R (T::*fn)(float)) {
-        put(std::move(name), OpArgKind::Float, [fn](Component& c, const OpArg& a) {
-            (void)(static_cast<T&>(c).*fn)(as_float(a));
-        });
+        put(std::move(name), OpArgKind::Float,
+            [fn](Component& c, const OpArg& a) { (void)(static_cast<T&>(c).*fn)(as_float(a)); });
     }
     template <class T, class R>
     void add(std::string name, R (T::*fn)(bool)) {
-        put(std::move(name), OpArgKind::Bool, [fn](Component& c, const OpArg& a) {
-            (void)(static_cast<T&>(c).*fn)(as_bool(a));
-        });
+        put(std::move(name), OpArgKind::Bool,
+            [fn](Component& c, const OpArg& a) { (void)(static_cast<T&>(c).*fn)(as_bool(a)); });
     }
     template <class T, class R>
     void add(std::string name, R (T::*fn)(const std::string&)) {
-        put(std::move(name), OpArgKind::Text, [fn](Component& c, const OpArg& a) {
-            (void)(static_cast<T&>(c).*fn)(as_text(a));
-        });
+        put(std::move(name), OpArgKind::Text,
+            [fn](Component& c, const OpArg& a) { (void)(static_cast<T&>(c).*fn)(as_text(a)); });
     }
 
     const Operation* find(std::string_view name) const;
@@ -74,7 +70,7 @@ public:
     // not declare, std::invalid_argument for an argument of the wrong kind.
     void call(Component& c, std::string_view name, const OpArg& arg = {}) const;
 
-private:
+  private:
     void put(std::string name, OpArgKind kind, std::function<void(Component&, const OpArg&)> f);
     static int as_int(const OpArg& a);
     static float as_float(const OpArg& a);
@@ -89,7 +85,7 @@ template <class T>
 const OperationTable& operation_table_of() {
     static const OperationTable table = [] {
         OperationTable t;
-        if constexpr (requires(OperationTable& ops) { T::declare_operations(ops); }) {
+        if constexpr (requires(OperationTable & ops) { T::declare_operations(ops); }) {
             T::declare_operations(t);
         }
         return t;

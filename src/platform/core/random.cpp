@@ -17,7 +17,9 @@ void Random::seed(std::uint64_t seed) {
     engine().seed(seed);
 }
 
-std::uint64_t Random::current_seed() { return g_seed; }
+std::uint64_t Random::current_seed() {
+    return g_seed;
+}
 
 std::int32_t Random::range_int(std::int32_t a, std::int32_t b) {
     if (a == b) return a;

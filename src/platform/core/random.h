@@ -9,7 +9,7 @@
 namespace fb {
 
 class Random {
-public:
+  public:
     static void seed(std::uint64_t seed);
     static std::uint64_t current_seed();
 
@@ -18,7 +18,7 @@ public:
     // A float in [0, 1].
     static float value();
 
-private:
+  private:
     static std::mt19937_64& engine();
 };
 

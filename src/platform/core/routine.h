@@ -20,7 +20,7 @@
 namespace fb {
 
 class Routine {
-public:
+  public:
     struct promise_type {
         double wait_s = 0.0;
         std::exception_ptr error;
@@ -60,7 +60,7 @@ public:
     double wait_seconds() const { return m_handle ? m_handle.promise().wait_s : 0.0; }
     void resume() { m_handle.resume(); }
 
-private:
+  private:
     void reset() {
         if (m_handle) m_handle.destroy();
         m_handle = {};

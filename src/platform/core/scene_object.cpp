@@ -37,15 +37,18 @@ void SceneObject::set_active(bool active) {
     if (!was && active_in_hierarchy()) m_engine->object_became_active(*this);
 }
 
-Handle<SceneObject> SceneObject::parent() const { return Handle<SceneObject>(m_parent); }
+Handle<SceneObject> SceneObject::parent() const {
+    return Handle<SceneObject>(m_parent);
+}
 
-Handle<SceneObject> SceneObject::child(int index) const { return Handle<SceneObject>(&child_ref(index)); }
+Handle<SceneObject> SceneObject::child(int index) const {
+    return Handle<SceneObject>(&child_ref(index));
+}
 
 SceneObject& SceneObject::child_ref(int index) const {
     if (index < 0 || index >= static_cast<int>(m_children.size())) {
         throw OutOfRangeError("child index " + std::to_string(index) + " is out of range: '" +
-                              m_name + "' has " + std::to_string(m_children.size()) +
-                              " children");
+                              m_name + "' has " + std::to_string(m_children.size()) + " children");
     }
     return *m_children[static_cast<std::size_t>(index)];
 }
@@ -69,7 +72,9 @@ SceneObject& SceneObject::root() {
     return *o;
 }
 
-void SceneObject::add_child_at_end(SceneObject* child) { m_children.push_back(child); }
+void SceneObject::add_child_at_end(SceneObject* child) {
+    m_children.push_back(child);
+}
 
 void SceneObject::remove_child(SceneObject* child) {
     m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
@@ -102,21 +107,27 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     if (!was && active_in_hierarchy()) m_engine->object_became_active(*this);
 }
 
-void SceneObject::set_local_rotation(const glm::quat& q) { m_local_rotation = glm::normalize(q); }
+void SceneObject::set_local_rotation(const glm::quat& q) {
+    m_local_rotation = glm::normalize(q);
+}
 
-glm::vec3 SceneObject::local_euler_angles() const { return fb::euler_angles(m_local_rotation); }
+glm::vec3 SceneObject::local_euler_angles() const {
+    return fb::euler_angles(m_local_rotation);
+}
 
 void SceneObject::set_local_euler_angles(const glm::vec3& degrees) {
     m_local_rotation = fb::euler(degrees);
 }
 
 glm::mat4 SceneObject::local_to_world() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), m_local_position) * glm::mat4_cast(m_local_rotation) *
-                  glm::scale(glm::mat4(1.0f), m_local_scale);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), m_local_position) *
+                  glm::mat4_cast(m_local_rotation) * glm::scale(glm::mat4(1.0f), m_local_scale);
     return m_parent ? m_parent->local_to_world() * m : m;
 }
 
-glm::mat4 SceneObject::world_to_local() const { return glm::inverse(local_to_world()); }
+glm::mat4 SceneObject::world_to_local() const {
+    return glm::inverse(local_to_world());
+}
 
 glm::vec3 SceneObject::world_position_through_parents() const {
     return glm::vec3(m_parent->local_to_world() * glm::vec4(m_local_position, 1.0f));
@@ -136,11 +147,19 @@ void SceneObject::set_rotation(const glm::quat& world) {
     m_local_rotation = m_parent ? glm::normalize(glm::inverse(m_parent->rotation()) * w) : w;
 }
 
-glm::vec3 SceneObject::euler_angles() const { return fb::euler_angles(rotation()); }
+glm::vec3 SceneObject::euler_angles() const {
+    return fb::euler_angles(rotation());
+}
 
-glm::vec3 SceneObject::right() const { return fb::rotate(rotation(), {1.0f, 0.0f, 0.0f}); }
-glm::vec3 SceneObject::up() const { return fb::rotate(rotation(), {0.0f, 1.0f, 0.0f}); }
-glm::vec3 SceneObject::forward() const { return fb::rotate(rotation(), {0.0f, 0.0f, 1.0f}); }
+glm::vec3 SceneObject::right() const {
+    return fb::rotate(rotation(), {1.0f, 0.0f, 0.0f});
+}
+glm::vec3 SceneObject::up() const {
+    return fb::rotate(rotation(), {0.0f, 1.0f, 0.0f});
+}
+glm::vec3 SceneObject::forward() const {
+    return fb::rotate(rotation(), {0.0f, 0.0f, 1.0f});
+}
 
 void SceneObject::translate(const glm::vec3& v, Space space) {
     glm::vec3 d = space == Space::Self ? fb::rotate(rotation(), v) : v;
@@ -162,7 +181,9 @@ void SceneObject::look_at(const glm::vec3& target) {
     set_rotation(fb::look_rotation(f, {0.0f, 1.0f, 0.0f}));
 }
 
-void SceneObject::set_up_direction(const glm::vec3& v) { set_rotation(fb::up_direction_rotation(v)); }
+void SceneObject::set_up_direction(const glm::vec3& v) {
+    set_rotation(fb::up_direction_rotation(v));
+}
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
@@ -180,6 +201,8 @@ Handle<SceneObject> SceneObject::create_child(std::string name) {
     return m_engine->create_object(std::move(name), this);
 }
 
-void SceneObject::destroy() { m_engine->destroy(*this); }
+void SceneObject::destroy() {
+    m_engine->destroy(*this);
+}
 
 }  // namespace fb

@@ -26,7 +26,7 @@ class RigidBody2D;
 enum class Space { Self, World };
 
 class SceneObject : public Entity {
-public:
+  public:
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -80,7 +80,9 @@ public:
     // Transform, world.
     glm::mat4 local_to_world() const;
     glm::mat4 world_to_local() const;
-    glm::vec3 position() const { return m_parent ? world_position_through_parents() : m_local_position; }
+    glm::vec3 position() const {
+        return m_parent ? world_position_through_parents() : m_local_position;
+    }
     void set_position(const glm::vec3& world) {
         if (m_parent) {
             set_world_position_through_parents(world);
@@ -88,11 +90,15 @@ public:
             m_local_position = world;
         }
     }
-    glm::quat rotation() const { return m_parent ? m_parent->rotation() * m_local_rotation : m_local_rotation; }
+    glm::quat rotation() const {
+        return m_parent ? m_parent->rotation() * m_local_rotation : m_local_rotation;
+    }
     void set_rotation(const glm::quat& world);
     glm::vec3 euler_angles() const;
     // Product of the local scales up the hierarchy (rotation ignored).
-    glm::vec3 lossy_scale() const { return m_parent ? m_parent->lossy_scale() * m_local_scale : m_local_scale; }
+    glm::vec3 lossy_scale() const {
+        return m_parent ? m_parent->lossy_scale() * m_local_scale : m_local_scale;
+    }
     glm::vec3 right() const;
     glm::vec3 up() const;
     glm::vec3 forward() const;
@@ -154,7 +160,7 @@ public:
     // Marks this object (with its children) for removal at the end of the frame.
     void destroy();
 
-private:
+  private:
     friend class Engine;
     friend class RigidBody2D;
     SceneObject(Engine& engine, std::string name, bool is_template);

@@ -8,8 +8,7 @@
 
 namespace fb {
 
-void Scheduler::add_call(Component& target, std::string_view operation, double due,
-                         double period) {
+void Scheduler::add_call(Component& target, std::string_view operation, double due, double period) {
     m_calls.push_back(Call{Handle<Component>(target), std::string(operation), due, period,
                            m_next_sequence++, false});
 }
@@ -69,11 +68,11 @@ void Scheduler::run_due(double now) {
             } else {
                 it->cancelled = true;
             }
-            guarded(target, "delayed call " + op,
-                    [&] { target->operations().call(*target, op); });
+            guarded(target, "delayed call " + op, [&] { target->operations().call(*target, op); });
         } else {
-            auto it = std::find_if(m_routines.begin(), m_routines.end(),
-                                   [&](const PendingRoutine& r) { return r.sequence == d.sequence; });
+            auto it =
+                std::find_if(m_routines.begin(), m_routines.end(),
+                             [&](const PendingRoutine& r) { return r.sequence == d.sequence; });
             if (it == m_routines.end()) continue;
             Component* target = it->target.get();
             if (!target) continue;  // purged below

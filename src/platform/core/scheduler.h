@@ -18,7 +18,7 @@ namespace fb {
 class Component;
 
 class Scheduler {
-public:
+  public:
     void add_call(Component& target, std::string_view operation, double due, double period);
     void cancel(const Component& target, std::string_view operation);  // empty: all
     bool has_call(const Component& target, std::string_view operation) const;
@@ -33,7 +33,7 @@ public:
     std::size_t pending_routines() const { return m_routines.size(); }
     void clear();
 
-private:
+  private:
     struct Call {
         Handle<Component> target;
         std::string operation;

@@ -21,7 +21,7 @@ struct HeadlessOptions {
 };
 
 class HeadlessSession {
-public:
+  public:
     // Throws DataDirError when no data folder can be had, std::invalid_argument for a frame
     // time that is not a positive number.
     explicit HeadlessSession(const HeadlessOptions& options = {});
@@ -35,7 +35,7 @@ public:
 
     void run_frames(int count) { m_engine->run_frames(count); }
 
-private:
+  private:
     std::filesystem::path m_data_dir;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<Engine> m_engine;

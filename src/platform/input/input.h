@@ -20,7 +20,7 @@ struct PointerEvent {
 };
 
 class Input {
-public:
+  public:
     // --- pointer
     static void push_pointer(PointerEvent e) { state().pointer_queue.push_back(e); }
     static bool pop_pointer(PointerEvent& out) {
@@ -53,7 +53,7 @@ public:
 
     static void reset() { state() = State{}; }
 
-private:
+  private:
     struct State {
         std::deque<PointerEvent> pointer_queue;
         std::unordered_set<std::string> keys;

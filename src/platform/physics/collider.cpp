@@ -7,7 +7,9 @@
 
 namespace fb {
 
-RigidBody2D* Collider::attached_body() const { return object().owning_body(); }
+RigidBody2D* Collider::attached_body() const {
+    return object().owning_body();
+}
 
 Pose2 Collider::world_pose() const {
     const SceneObject& o = object();

@@ -19,7 +19,7 @@ namespace fb {
 class RigidBody2D;
 
 class Collider : public Component {
-public:
+  public:
     bool is_trigger() const { return m_trigger; }
     void set_trigger(bool trigger) { m_trigger = trigger; }
 
@@ -29,18 +29,18 @@ public:
     Pose2 world_pose() const;
     virtual const ColliderShape& shape() const = 0;
 
-protected:
+  protected:
     Collider() = default;
     Collider(const Collider&) = default;
 
-private:
+  private:
     friend class PhysicsWorld;
     bool m_trigger = false;
     std::size_t m_world_index = static_cast<std::size_t>(-1);  // position in PhysicsWorld's list
 };
 
 class CircleCollider : public ComponentOf<CircleCollider, Collider> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "CircleCollider";
     explicit CircleCollider(float radius = 0.5f, glm::vec2 offset = {0.0f, 0.0f});
 
@@ -49,14 +49,14 @@ public:
     void set_circle(float radius, glm::vec2 offset = {0.0f, 0.0f});
     const ColliderShape& shape() const override { return m_shape; }
 
-private:
+  private:
     float m_radius;
     glm::vec2 m_offset;
     ColliderShape m_shape;
 };
 
 class PolygonCollider : public ComponentOf<PolygonCollider, Collider> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "PolygonCollider";
     // Throws GeometryError for an outline that cannot be a polygon.
     explicit PolygonCollider(std::vector<glm::vec2> points);
@@ -65,16 +65,16 @@ public:
     void set_points(std::vector<glm::vec2> points);
     const ColliderShape& shape() const override { return m_shape; }
 
-private:
+  private:
     std::vector<glm::vec2> m_points;
     ColliderShape m_shape;
 };
 
 class RigidBody2D : public ComponentOf<RigidBody2D> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "RigidBody2D";
 
-protected:
+  protected:
     void on_attached() override;
     void on_detached() override;
 };
@@ -83,17 +83,17 @@ protected:
 // step (no gravity: the sea carries everything), and move_position() places the body at the
 // next fixed step.
 class RigidBody3D : public ComponentOf<RigidBody3D> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "RigidBody3D";
 
     glm::vec3 velocity() const { return m_velocity; }
     void set_velocity(const glm::vec3& v) { m_velocity = v; }
     void move_position(const glm::vec3& p);
 
-protected:
+  protected:
     void on_fixed_step() override;
 
-private:
+  private:
     glm::vec3 m_velocity{0.0f};
     glm::vec3 m_target{0.0f};
     bool m_has_target = false;

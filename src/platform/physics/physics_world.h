@@ -28,7 +28,7 @@
 namespace fb {
 
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine);
 
     void component_added(Component& c) override;
@@ -49,7 +49,7 @@ public:
     const std::vector<PairKey>& current_pairs() const { return m_previous; }
     std::size_t collider_count() const { return m_colliders.size(); }
 
-private:
+  private:
     struct Proxy {
         Collider* collider;
         RigidBody2D* body;

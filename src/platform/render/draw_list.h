@@ -52,7 +52,7 @@ struct DrawCommand {
 };
 
 class DrawList {
-public:
+  public:
     void clear() { m_commands.clear(); }
     void add_picture(DrawPicture p, int layer = 0) {
         m_commands.push_back(DrawCommand{DrawCommand::Kind::Picture, std::move(p), {}, {}, layer});
@@ -65,7 +65,7 @@ public:
     }
     const std::vector<DrawCommand>& commands() const { return m_commands; }
 
-private:
+  private:
     std::vector<DrawCommand> m_commands;
 };
 

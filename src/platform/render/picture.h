@@ -29,7 +29,7 @@ struct PictureMesh {
 };
 
 class Picture {
-public:
+  public:
     Picture(std::string name, glm::vec2 native_size_px, float pixels_per_unit, PictureMesh mesh)
         : m_name(std::move(name)),
           m_native_size(native_size_px),
@@ -43,7 +43,7 @@ public:
     glm::vec2 world_size() const { return m_native_size / m_pixels_per_unit; }
     const PictureMesh& mesh() const { return m_mesh; }
 
-private:
+  private:
     std::string m_name;
     glm::vec2 m_native_size;
     float m_pixels_per_unit;

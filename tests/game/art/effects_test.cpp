@@ -24,7 +24,8 @@ float peak_of_next(int frames) {
 
 TEST(Effects, EachEffectIsHeardUnlessTheListenerVolumeIsZero) {
     game::art::register_all();
-    for (auto name : {game::art::kBite, game::art::kPowerUp, game::art::kDeath, game::art::kLevelComplete}) {
+    for (auto name :
+         {game::art::kBite, game::art::kPowerUp, game::art::kDeath, game::art::kLevelComplete}) {
         Audio::reset();
         game::art::play_effect(name);
         EXPECT_GT(peak_of_next(4096), 0.05f) << name;

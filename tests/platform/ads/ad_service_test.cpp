@@ -16,11 +16,13 @@ namespace fb::test {
 namespace {
 
 class Ads : public EngineTest {
-protected:
+  protected:
     Ads() {
         Input::reset();
         engine().add_system(&ads);
-        ads.set_init_handler([this](bool ok, const std::string&) { seen.push_back(ok ? "init ok" : "init failed"); });
+        ads.set_init_handler([this](bool ok, const std::string&) {
+            seen.push_back(ok ? "init ok" : "init failed");
+        });
         ads.set_interstitial_handler([this](int code, const std::string&) { note('i', code); });
         ads.set_rewarded_handler([this](int code, const std::string&) { note('r', code); });
         ads.settings().duration_s = 1.0;

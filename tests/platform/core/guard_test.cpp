@@ -10,7 +10,7 @@ namespace fb::test {
 namespace {
 
 class Faulty : public ComponentOf<Faulty> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Faulty";
     static void declare_operations(OperationTable& ops) { ops.add("Explode", &Faulty::Explode); }
     void Explode() {
@@ -21,7 +21,7 @@ public:
     int frames_run = 0;
     int after_failure = 0;
 
-protected:
+  protected:
     void on_start() override { throw std::runtime_error("start went wrong"); }
     void on_frame() override {
         ++frames_run;
@@ -31,11 +31,11 @@ protected:
 };
 
 class Counter : public ComponentOf<Counter> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Counter";
     int frames_run = 0;
 
-protected:
+  protected:
     void on_frame() override { ++frames_run; }
 };
 
@@ -52,7 +52,9 @@ TEST_F(Guard, AFailingCallbackEndsAloneAndTheNextOneRuns) {
     EXPECT_EQ(c->frames_run, 3);
     EXPECT_TRUE(log.contains("error: Faulty on 'bad object', start step: start went wrong"));
     EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                            [](const std::string& l) { return l.find("frame step: null reference") != std::string::npos; }),
+                            [](const std::string& l) {
+                                return l.find("frame step: null reference") != std::string::npos;
+                            }),
               3);
     EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
                             [](const std::string& l) {

@@ -10,9 +10,10 @@ namespace {
 
 // Records every callback as "<label>.<callback>".
 class Recorder : public ComponentOf<Recorder> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Recorder";
-    explicit Recorder(std::string label = "r", int order = 0) : m_label(std::move(label)), m_order(order) {}
+    explicit Recorder(std::string label = "r", int order = 0)
+        : m_label(std::move(label)), m_order(order) {}
 
     static void declare_operations(OperationTable& ops) { ops.add("Ping", &Recorder::Ping); }
     void Ping() { note("Ping"); }
@@ -20,7 +21,7 @@ public:
 
     std::function<void(Recorder&)> on_start_hook;
 
-protected:
+  protected:
     void on_create() override { note("create"); }
     void on_start() override {
         note("start");
@@ -30,7 +31,7 @@ protected:
     void on_fixed_step() override { note("fixed"); }
     void on_draw_overlay() override { note("draw"); }
 
-private:
+  private:
     void note(const std::string& what) { calls().push_back(m_label + "." + what); }
     std::string m_label;
     int m_order;
@@ -100,7 +101,8 @@ TEST_F(Lifecycle, OneFrameRunsStartsFixedStepsFramesCallsAndDraw) {
     r->invoke("Ping", 0.0f);
     calls().clear();
     frames(1);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"r.start", "r.fixed", "r.frame", "r.Ping", "r.draw"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"r.start", "r.fixed", "r.frame", "r.Ping", "r.draw"}));
 }
 
 TEST_F(Lifecycle, SceneLoadCreatesEveryComponentBeforeAnyStart) {

@@ -10,7 +10,7 @@ namespace fb::test {
 namespace {
 
 class Holder : public ComponentOf<Holder> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Holder";
     static void declare_operations(OperationTable& ops) { ops.add("Tick", &Holder::Tick); }
     void Tick() { ++ticks; }
@@ -23,7 +23,7 @@ public:
     int ticks = 0;
     int created = 0;
 
-protected:
+  protected:
     void on_create() override { ++created; }
 };
 

@@ -14,7 +14,8 @@ TEST(Random, IntegerRangesFollowTheBoundsOrder) {
         int a, b, lo, hi;
     };
     // [a, b) when a < b; (b, a] when a > b; a when equal.
-    const Case cases[] = {{-10, 10, -10, 9}, {10, 2, 3, 10}, {5, 20, 5, 19}, {0, 1, 0, 0}, {4, 4, 4, 4}};
+    const Case cases[] = {
+        {-10, 10, -10, 9}, {10, 2, 3, 10}, {5, 20, 5, 19}, {0, 1, 0, 0}, {4, 4, 4, 4}};
     Random::seed(7);
     for (const Case& c : cases) {
         std::set<int> seen;
@@ -47,7 +48,8 @@ TEST(Random, TheSameSeedRepeatsTheSameDraws) {
     std::vector<int> first;
     for (int i = 0; i < 50; ++i) first.push_back(Random::range_int(0, 1000));
     Random::seed(42);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::range_int(0, 1000), first[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Random::range_int(0, 1000), first[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace fb::test {
 namespace {
 
 class Keeper : public ComponentOf<Keeper> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Keeper";
     static void declare_operations(OperationTable& ops) {
         ops.add("Load", &Keeper::Load);
@@ -22,7 +22,7 @@ public:
 };
 
 class SceneTest : public EngineTest {
-protected:
+  protected:
     SceneTest() {
         engine().register_scene("First", [](Engine& e) {
             auto ads = e.create_object("ads");

@@ -10,7 +10,7 @@ namespace fb::test {
 namespace {
 
 class Ticker : public ComponentOf<Ticker> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Ticker";
     static void declare_operations(OperationTable& ops) {
         ops.add("A", &Ticker::A);
@@ -33,13 +33,13 @@ public:
         calls().push_back("routine ends");
     }
 
-protected:
+  protected:
     void on_fixed_step() override {
         ++fixed_steps;
         fixed_frame_times.push_back(frame_time());
     }
 
-private:
+  private:
     std::uint64_t frame_of_call() const { return clock().frame_count(); }
 };
 

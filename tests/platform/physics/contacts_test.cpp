@@ -12,21 +12,21 @@ namespace {
 
 // Records "<object>:<begin|stay>:<other object>".
 class ContactLog : public ComponentOf<ContactLog> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ContactLog";
 
-protected:
+  protected:
     void on_contact_begin(Collider& other) override { note("begin", other); }
     void on_contact_stay(Collider& other) override { note("stay", other); }
 
-private:
+  private:
     void note(const char* kind, Collider& other) {
         calls().push_back(object().name() + ":" + kind + ":" + other.object().name());
     }
 };
 
 class Contacts : public EngineTest {
-protected:
+  protected:
     Contacts() { set_frame_time(0.02); }  // one fixed step per frame
 
     Handle<SceneObject> circle(const std::string& name, glm::vec2 at, bool trigger, bool body,
@@ -103,9 +103,9 @@ TEST_F(Contacts, AChildColliderReportsToItsOwnObjectThenToTheBodysObject) {
 
     circle("fish", {1.3f, 0}, true, false, 0.2f);
     auto seen = step();
-    EXPECT_EQ(seen, (std::vector<std::string>{"mouth:begin:fish", "player:begin:fish",
-                                              "fish:begin:mouth", "mouth:stay:fish",
-                                              "player:stay:fish", "fish:stay:mouth"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"mouth:begin:fish", "player:begin:fish", "fish:begin:mouth",
+                                        "mouth:stay:fish", "player:stay:fish", "fish:stay:mouth"}));
 }
 
 TEST_F(Contacts, ScaleAndRotationShapeTheOverlap) {
@@ -116,7 +116,8 @@ TEST_F(Contacts, ScaleAndRotationShapeTheOverlap) {
     bar->add_component<ContactLog>();
     bar->set_position({0.0f, 1.5f, 0.0f});
     EXPECT_TRUE(step().empty());
-    bar->set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));  // now vertical, reaches y=-0.5
+    bar->set_local_rotation(
+        glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));  // now vertical, reaches y=-0.5
     EXPECT_FALSE(step().empty());
     bar->set_local_rotation(glm::quat(1, 0, 0, 0));
     EXPECT_TRUE(step().empty());
@@ -127,10 +128,10 @@ TEST_F(Contacts, ScaleAndRotationShapeTheOverlap) {
 }
 
 class Eater : public ComponentOf<Eater> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Eater";
 
-protected:
+  protected:
     void on_contact_begin(Collider& other) override { other.object().destroy(); }
 };
 
