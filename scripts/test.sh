@@ -1,12 +1,29 @@
 #!/usr/bin/env bash
-# Builds Finbite with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds Finbite and runs every test, in both builds: `dev` (debug, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and `release` (the build that ships).
 # Usage: scripts/test.sh            (from anywhere inside the checkout)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset dev
-cmake --build --preset dev -j "$jobs"
-ctest --preset dev -j "$jobs"
+
+# Each step: a name, then the command. A failing step stops the run.
+step() {
+    local name=$1
+    shift
+    echo "== test.sh: $name"
+    local started=$SECONDS
+    "$@"
+    echo "== test.sh: $name done in $((SECONDS - started)) s"
+}
+
+suite() {
+    local preset=$1
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+}
+
+step "dependencies" scripts/install-deps.sh
+step "dev build and suite" suite dev
+step "release build and suite" suite release

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,12 +27,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How long one statement waits for another process's lock before giving up, and how often a
-// write that gave up is tried again. The other process holds its lock for one small
-// transaction, a few milliseconds; waiting longer only happens when something is wrong, and
-// then the game's main thread should not hang for long.
-constexpr int kBusyTimeoutMs = 1000;
-constexpr int kWriteAttempts = 3;  // also the attempts at opening a locked file
+using SteadyClock = std::chrono::steady_clock;
+
+// Milliseconds left until `deadline`, at least 0.
+int remaining_ms(SteadyClock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    return static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1'000'000'000));
+}
+
+// SQLite can report a lock without waiting (when waiting could deadlock): a short pause
+// before the next attempt keeps such retries from spinning.
+void pause_before_retry() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 
 // Marks a file as ours in the database header ("FBkv"), so another program's database that
 // happens to lie at our path is recognised and moved aside rather than written into.
@@ -86,13 +96,18 @@ bool is_lock_error(int rc) {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-// A file error means the file is bad; lock and memory trouble mean nothing about the file.
+// A file error means the file is bad; lock, permission and memory trouble mean nothing about
+// the file.
 Outcome outcome_of(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_NOMEM:
         case SQLITE_INTERRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_AUTH:
             return Outcome::unavailable;
         default:
             return Outcome::damaged;
@@ -172,13 +187,13 @@ int create_schema(sqlite3* db) {
 }
 
 // Opens `file`, checks it and loads every value. The file is created when missing.
-Opened try_open(const fs::path& file) {
+Opened try_open(const fs::path& file, int busy_ms) {
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Store::Db db(raw);
     if (rc != SQLITE_OK) return failure(outcome_of(rc), "cannot open: " + error_text(raw, rc));
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), busy_ms);
 
     // quick_check also reads the header, so a file that is not a database fails here.
     std::vector<std::string> check;
@@ -319,6 +334,29 @@ std::optional<fs::path> move_aside(const fs::path& file, std::string& error) {
     return std::nullopt;
 }
 
+// Why an existing `path` must not be opened as the store, or an empty text. Only a regular
+// file is opened: a FIFO would block the start and a device could feed endless bytes. A file
+// this user may not read (left owned by another user, say) belongs to someone else to fix:
+// it is reported, never taken for damage. Sets `folder` when a folder stands in its place.
+std::string cannot_open_reason(const fs::path& path, bool& folder) {
+    folder = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        if (errno == EACCES || errno == EPERM) return "this user may not read it";
+        return std::strerror(errno);
+    }
+    struct stat st {};
+    const int rc = ::fstat(fd, &st);
+    ::close(fd);
+    if (rc != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        folder = true;
+    else if (!S_ISREG(st.st_mode))
+        return "it is not a regular file";
+    return {};
+}
+
 // Key text for a log line: quoted, with control characters escaped so the line stays one.
 std::string quoted(std::string_view key) {
     std::string out = "\"";
@@ -345,8 +383,10 @@ void Store::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-Store::Store(fs::path file, Db db, Statement upsert, Values values)
+Store::Store(fs::path file, Db db, Statement upsert, Values values,
+             std::chrono::milliseconds lock_budget)
     : m_file(std::move(file)),
+      m_lock_budget(lock_budget),
       m_db(std::move(db)),
       m_upsert(std::move(upsert)),
       m_values(std::move(values)) {}
@@ -366,25 +406,38 @@ Store::~Store() {
 }
 
 std::unique_ptr<Store> Store::in_memory() {
-    return std::unique_ptr<Store>(new Store({}, nullptr, nullptr, {}));
+    return std::unique_ptr<Store>(new Store({}, nullptr, nullptr, {}, kLockBudget));
 }
 
-std::unique_ptr<Store> Store::open(const fs::path& file) {
+std::unique_ptr<Store> Store::open(const fs::path& file, std::chrono::milliseconds lock_budget) {
     auto in_memory_because = [&](const std::string& why) {
-        Log::line("store: " + why + "; keeping values in memory for this run");
+        Log::line("store: " + why +
+                  "; keeping values in memory: nothing will be saved in this run");
         return in_memory();
     };
     try {
         // An absolute path also keeps SQLite from reading a name like "file:x" as a URI.
         const fs::path path = fs::absolute(file);
         auto make = [&](Opened& o) {
-            return std::unique_ptr<Store>(
-                new Store(path, std::move(o.db), std::move(o.upsert), std::move(o.values)));
+            return std::unique_ptr<Store>(new Store(path, std::move(o.db), std::move(o.upsert),
+                                                    std::move(o.values), lock_budget));
         };
+        const auto deadline = SteadyClock::now() + lock_budget;
         FolderLock lock(path.parent_path());
-        Opened first = try_open(path);
-        for (int attempt = 2; first.locked && attempt <= kWriteAttempts; ++attempt) {
-            first = try_open(path);
+        bool folder = false;
+        if (std::string why = cannot_open_reason(path, folder); !why.empty()) {
+            return in_memory_because("cannot use " + path.string() + " (" + why +
+                                     "); the file is left as it was");
+        }
+        Opened first;
+        if (folder) {
+            first = failure(Outcome::damaged, "a folder stands in its place");
+        } else {
+            first = try_open(path, remaining_ms(deadline));
+            while (first.locked && remaining_ms(deadline) > 0) {
+                pause_before_retry();
+                first = try_open(path, remaining_ms(deadline));
+            }
         }
         if (first.outcome == Outcome::ok) return make(first);
         first.db.reset();
@@ -392,7 +445,8 @@ std::unique_ptr<Store> Store::open(const fs::path& file) {
         std::error_code ec;
         const bool exists = fs::exists(fs::symlink_status(path, ec));
         if (first.outcome == Outcome::unavailable || !exists) {
-            return in_memory_because("cannot use " + path.string() + " (" + first.reason + ")");
+            return in_memory_because("cannot use " + path.string() + " (" + first.reason + ")" +
+                                     (exists ? "; the file is left as it was" : ""));
         }
         std::string error;
         std::optional<fs::path> aside = move_aside(path, error);
@@ -402,7 +456,7 @@ std::unique_ptr<Store> Store::open(const fs::path& file) {
         }
         Log::line("store: " + path.string() + " is unusable (" + first.reason +
                   "); moved it aside to " + aside->string() + " and started an empty store");
-        Opened fresh = try_open(path);
+        Opened fresh = try_open(path, remaining_ms(deadline));
         if (fresh.outcome == Outcome::ok) return make(fresh);
         return in_memory_because("cannot create a new store at " + path.string() + " (" +
                                  fresh.reason + ")");
@@ -444,7 +498,10 @@ std::string Store::save_unsaved() {
     sqlite3* db = m_db.get();
     sqlite3_stmt* upsert = m_upsert.get();
     std::string error;
-    for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+    const auto deadline = SteadyClock::now() + m_lock_budget;
+    for (bool first = true;; first = false) {
+        if (!first) pause_before_retry();
+        sqlite3_busy_timeout(db, remaining_ms(deadline));
         // IMMEDIATE takes the write lock up front: two processes that both began by reading
         // and then wanted to write would otherwise each wait for the other, and SQLite would
         // fail one of them at once instead of letting it wait.
@@ -465,7 +522,7 @@ std::string Store::save_unsaved() {
         }
         error = error_text(db, rc);
         if (sqlite3_get_autocommit(db) == 0) exec(db, "ROLLBACK");
-        if (!is_lock_error(rc)) break;
+        if (!is_lock_error(rc) || remaining_ms(deadline) == 0) break;
     }
     return error;
 }

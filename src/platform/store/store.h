@@ -14,7 +14,7 @@
 //   - When no file can be created there either (read-only folder, missing folder), the values
 //     live in memory for this run; one log line says so.
 //   - A write that fails at run time (disk full, file locked by another process for longer
-//     than the busy timeout and the retries) logs one line per failed set(). The value stays
+//     than the lock budget below) logs one line per failed set(). The value stays
 //     in the cache for this run and is written again with the next set() that succeeds, or
 //     when the store is destroyed.
 //
@@ -28,6 +28,7 @@
 //
 // Not thread-safe: use one Store from one thread (the game's main thread).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,10 +45,20 @@ namespace fb {
 
 class Store {
   public:
+    // How long opening the file, or one set(), waits in all for a lock another process holds.
+    // Our own transactions hold it for milliseconds (a second on a slow, busy disk), so a
+    // longer wait means the other process is stuck or gone wrong. The game's main thread
+    // stands still while it waits: 5 s is about the longest a player takes a frozen screen
+    // for a pause rather than a hang (desktops offer to end a window that has stopped
+    // answering for about as long). A write that still cannot go through is not lost: it
+    // stays in the cache and is written with the next set() that succeeds (see above).
+    static constexpr std::chrono::milliseconds kLockBudget{5000};
+
     // Opens the store kept in `file`, creating the file when it is missing. Never fails:
     // a damaged file is moved aside, and when no file can be used the store lives in memory
     // (see above). Two processes opening a damaged file at once move it aside only once.
-    static std::unique_ptr<Store> open(const std::filesystem::path& file);
+    static std::unique_ptr<Store> open(const std::filesystem::path& file,
+                                       std::chrono::milliseconds lock_budget = kLockBudget);
     // A store whose values last for this run only.
     static std::unique_ptr<Store> in_memory();
 
@@ -81,13 +92,15 @@ class Store {
     using Values = std::map<std::string, std::int32_t, std::less<>>;
 
   private:
-    Store(std::filesystem::path file, Db db, Statement upsert, Values values);
+    Store(std::filesystem::path file, Db db, Statement upsert, Values values,
+          std::chrono::milliseconds lock_budget);
 
     // Writes every key in m_unsaved in one transaction, retrying while the file is locked.
     // Returns an empty text on success, else why it failed.
     std::string save_unsaved();
 
     std::filesystem::path m_file;
+    std::chrono::milliseconds m_lock_budget;
     Db m_db;
     Statement m_upsert;  // declared after m_db: finalized before the database is closed
     Values m_values;

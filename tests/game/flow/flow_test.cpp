@@ -165,11 +165,13 @@ TEST_F(Flow, RetryKeepsTheLevelAndGoesStraightBackIntoPlay) {
     press(panel(0), "Play");
     GameManager::GameOver = true;
     const auto loads = engine().scene_load_count();
-    const GameManager* before = &gm();
+    // A handle, not an address: the new instance may well reuse the old one's memory.
+    const fb::Handle<GameManager> before = GameManager::Instance;
     gm().Retry();
     frames(2);
     EXPECT_EQ(engine().scene_load_count(), loads + 1);
-    EXPECT_NE(&gm(), before);
+    EXPECT_TRUE(before == nullptr);  // the old instance went with the old scene
+    EXPECT_TRUE(GameManager::Instance);
     EXPECT_EQ(gm().LevelNumber, 2);
     EXPECT_FALSE(GameManager::GameOver);
     EXPECT_TRUE(GameManager::isPlaying);

@@ -4,10 +4,12 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -388,7 +390,8 @@ TEST(Store, WriteBlockedByAnotherProcessIsReportedAndSavedByTheNextWrite) {
     }
     ::close(ready[1]);
 
-    std::unique_ptr<Store> store = Store::open(file);
+    // A short lock budget: this lock is held until the test releases it.
+    std::unique_ptr<Store> store = Store::open(file, std::chrono::milliseconds(300));
     store->set("Coins", 1);
     start.open_in_parent();
     char c;
@@ -396,7 +399,7 @@ TEST(Store, WriteBlockedByAnotherProcessIsReportedAndSavedByTheNextWrite) {
     ::close(ready[0]);
 
     LogCapture log;
-    store->set("Rated", 1);  // waits for the lock, tries again, then gives up
+    store->set("Rated", 1);  // waits for the lock until the budget is spent, then gives up
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("store: could not save \"Rated\" = 1 to " + file.string(), 0),
               0u)
@@ -417,7 +420,7 @@ TEST(Store, WriteBlockedByAnotherProcessIsReportedAndSavedByTheNextWrite) {
 }
 
 TEST(Store, TwoProcessesWritingAtOnceKeepAllTheirWrites) {
-    constexpr int kKeysEach = 100;
+    constexpr int kRounds = 100;
     // Starting from a damaged file, both open it at the same moment: it must be moved aside
     // once, or one of them would go on writing into the moved-aside file.
     const std::vector<std::pair<const char*, bool>> starts = {{"no file", false},
@@ -428,35 +431,53 @@ TEST(Store, TwoProcessesWritingAtOnceKeepAllTheirWrites) {
         const fs::path file = dir / "store.db";
         if (damaged) write_file(file, std::string(3000, '\x01'));
 
+        // The parent paces both writers in rounds: it lets both go at once, and starts the
+        // next round when both report their writes done. So each write races the other
+        // process's writes of the same round only, and a lock is never waited for longer than
+        // one small transaction of the other, however loaded the machine: the wait stays far
+        // inside the store's lock budget and no write can be given up.
         Gate open_gate;
-        Gate write_gate;
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
+        std::vector<std::array<int, 2>> go(2);
+        for (auto& p : go) ASSERT_EQ(::pipe(p.data()), 0);
         std::vector<pid_t> children;
-        for (const char* name : {"left", "right"}) {
+        const char* names[] = {"left", "right"};
+        for (int child = 0; child < 2; ++child) {
             std::fflush(nullptr);
             pid_t pid = ::fork();
             if (pid == 0) {
-                ::close(ready[0]);
+                const std::string name = names[child];
+                ::close(done[0]);
+                for (auto& p : go) ::close(p[1]);
                 open_gate.wait_in_child();
                 std::unique_ptr<Store> store = Store::open(file);
                 LogCapture log;  // after opening: the line about moving the file aside is fine
-                if (::write(ready[1], "r", 1) != 1) ::_exit(20);
-                write_gate.wait_in_child();
-                for (int i = 0; i < kKeysEach; ++i) {
-                    store->set(std::string(name) + "-" + std::to_string(i), i);
-                    store->set(std::string("last-") + name, i);
+                if (::write(done[1], "o", 1) != 1) ::_exit(20);
+                char c;
+                for (int i = 0; i < kRounds; ++i) {
+                    if (::read(go[child][0], &c, 1) != 1) ::_exit(22);
+                    store->set(name + "-" + std::to_string(i), i);
+                    store->set("last-" + name, i);
+                    if (::write(done[1], "d", 1) != 1) ::_exit(23);
                 }
                 ::_exit(store->persistent() && log.lines().empty() ? 0 : 21);
             }
             children.push_back(pid);
         }
-        ::close(ready[1]);
+        ::close(done[1]);
+        for (auto& p : go) ::close(p[0]);
         open_gate.open_in_parent();
         char c;
-        for (std::size_t n = 0; n < children.size(); ++n) ASSERT_EQ(::read(ready[0], &c, 1), 1);
-        ::close(ready[0]);
-        write_gate.open_in_parent();
+        bool paced = true;
+        for (int round = 0; round <= kRounds && paced; ++round) {
+            if (round > 0)
+                for (auto& p : go) paced = paced && ::write(p[1], "g", 1) == 1;
+            for (int n = 0; n < 2 && paced; ++n) paced = ::read(done[0], &c, 1) == 1;
+        }
+        EXPECT_TRUE(paced) << "a child stopped early";
+        ::close(done[0]);
+        for (auto& p : go) ::close(p[1]);
         for (pid_t pid : children) {
             int status = 0;
             ::waitpid(pid, &status, 0);
@@ -466,12 +487,61 @@ TEST(Store, TwoProcessesWritingAtOnceKeepAllTheirWrites) {
         EXPECT_EQ(moved_aside(dir.path()).size(), damaged ? 1u : 0u);
         EXPECT_EQ(integrity_check(file), "ok");
         Values expected;
-        for (const char* name : {"left", "right"}) {
-            for (int i = 0; i < kKeysEach; ++i)
+        for (const char* name : names) {
+            for (int i = 0; i < kRounds; ++i)
                 expected[std::string(name) + "-" + std::to_string(i)] = i;
-            expected[std::string("last-") + name] = kKeysEach - 1;
+            expected[std::string("last-") + name] = kRounds - 1;
         }
         EXPECT_EQ(Store::open(file)->all(), expected);
+    }
+}
+
+// A store file this process may not use, or a special file at the store's path, is never
+// taken for damage: it is left exactly as it was, and the game plays on in memory.
+TEST(Store, FileThatCannotBeUsedIsLeftAsItWasAndNothingIsSaved) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool other_user;  // opened by a process that may not read the file
+    };
+    const std::string original = "progress of the player: must stay exactly as it is";
+    const std::vector<Case> cases = {
+        {"file of another user", [&](const fs::path& f) { write_file(f, original); }, true},
+        {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const fs::path file = dir / "store.db";
+        c.make(file);
+        if (c.other_user) {
+            // As root a mode of 0 keeps nobody out: the child then becomes another user.
+            fs::permissions(file, fs::perms::none);
+            fs::permissions(dir.path(), fs::perms::all);
+        }
+        int status = run_child([&] {
+            if (c.other_user && ::geteuid() == 0 && ::setuid(65534) != 0)
+                return fail(1, "cannot become another user");
+            LogCapture log;
+            std::unique_ptr<Store> store = Store::open(file);
+            if (store->persistent()) return fail(2, "the store claims to save");
+            store->set("Coins", 7);
+            if (store->get("Coins") != 7) return fail(3, "value not kept for the run");
+            if (log.lines().size() != 1) return fail(4, "not one log line");
+            const std::string& line = log.lines()[0];
+            for (const std::string& part : {file.string(), std::string("left as it was"),
+                                            std::string("nothing will be saved")})
+                if (line.find(part) == std::string::npos) return fail(5, "unclear line: " + line);
+            return 0;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(moved_aside(dir.path()).empty());
+        if (c.other_user) {
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(read_file(file), original);
+        } else {
+            EXPECT_TRUE(fs::is_fifo(file));
+        }
     }
 }
 
