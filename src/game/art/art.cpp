@@ -6,7 +6,7 @@
 
 #include "game/art/art_parts.h"
 #include "game/art/sound_library.h"
-#include "platform/audio/synth.h"
+#include "game/art/sounds.h"
 #include "platform/core/log.h"
 #include "platform/render/vector_art.h"
 
@@ -57,12 +57,12 @@ void register_all() {
     for (const fb::PictureRef& p : all_pictures())
         if (!library.contains(p->name())) library.add(p);
 
-    SoundLibrary& sounds = SoundLibrary::shared();
-    add_sound(sounds, kMusic, &fb::sounds::underwater_music);
-    add_sound(sounds, kBite, &fb::sounds::bite);
-    add_sound(sounds, kPowerUp, &fb::sounds::power_up);
-    add_sound(sounds, kDeath, &fb::sounds::death);
-    add_sound(sounds, kLevelComplete, &fb::sounds::level_complete);
+    SoundLibrary& clips = SoundLibrary::shared();
+    add_sound(clips, kMusic, &sounds::underwater_music);
+    add_sound(clips, kBite, &sounds::bite);
+    add_sound(clips, kPowerUp, &sounds::power_up);
+    add_sound(clips, kDeath, &sounds::death);
+    add_sound(clips, kLevelComplete, &sounds::level_complete);
 }
 
 fb::PictureRef picture(std::string_view name) {

@@ -1,7 +1,7 @@
 #pragma once
 // Sound made in code: a small additive synthesiser that renders tones and filtered noise
-// into a sample buffer, and the game's generated music and effects built with it. Nothing
-// here touches a device, so it runs (and is tested) headless.
+// into a sample buffer. The game composes its music and effects with it (game/art/sounds.h).
+// Nothing here touches a device, so it runs (and is tested) headless.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +13,18 @@ namespace fb {
 
 // A note's pitch in Hz from its MIDI number (69 = A4 = 440 Hz).
 float midi_to_hz(float note);
+
+// A small repeatable generator for noise and for placing notes at random moments: the same
+// seed gives the same sound on every run and every machine.
+struct Lcg {
+    std::uint32_t state;
+    std::uint32_t next() {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    }
+    float unit() { return static_cast<float>(next() >> 8) / 16777216.0f; }  // [0, 1)
+    float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
+};
 
 struct Tone {
     enum class Wave { Sine, Triangle, Square, Organ };
@@ -59,16 +71,5 @@ class SampleBuffer {
     bool m_looping;
     std::vector<float> m_samples;
 };
-
-// The game's sounds, generated on each call (cache the result). The music is a calm
-// underwater loop of 24 s: soft pads over a slow bass, a slow arpeggio with an echo, bubbly
-// plucks and a swell of filtered noise. The effects are short and end in silence.
-namespace sounds {
-AudioClipRef underwater_music(int sample_rate = 22050);  // soft content: half rate is plenty
-AudioClipRef bite(int sample_rate = 44100);
-AudioClipRef power_up(int sample_rate = 44100);
-AudioClipRef death(int sample_rate = 44100);
-AudioClipRef level_complete(int sample_rate = 44100);
-}  // namespace sounds
 
 }  // namespace fb
