@@ -8,7 +8,7 @@
 #include "game/meta/ads_manager.h"
 #include "game/meta/fish_shop.h"
 #include "game/meta/revive.h"
-#include "game/player/movers.h"
+#include "game/player/move.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_fish.h"
 

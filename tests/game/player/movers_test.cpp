@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "game/player/movers.h"
+#include "game/player/move.h"
+#include "game/player/player_movement.h"
+#include "game/player/simple_rotation.h"
 #include "platform/input/input.h"
 #include "platform/math/rotation.h"
 #include "platform/physics/collider.h"
