@@ -1,0 +1,11 @@
+#include "game/flow/bubble_starter.h"
+
+#include "game/flow/game_manager.h"
+
+namespace game {
+
+void BubbleStarter::on_start() {
+    GameManager::Instance->Spawn_Bubbles();
+}
+
+}  // namespace game

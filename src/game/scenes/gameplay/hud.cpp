@@ -1,0 +1,47 @@
+#include "game/scenes/gameplay/builders.h"
+
+namespace game::gameplay {
+namespace {
+
+constexpr fb::Rgba kBarBack{8, 24, 40, 200};
+constexpr fb::Rgba kStaminaFill{96, 220, 120, 255};
+constexpr fb::Rgba kObjectiveFill{255, 208, 64, 255};
+
+// A rounded bar `width` across: its back and, 6 in, the fill image (filled to `amount`).
+fb::Handle<fb::Image> bar(const Ui& ui, const fb::Handle<fb::SceneObject>& frame, const char* name,
+                          float width, fb::Rgba color, float amount) {
+    ui.image(frame, kBarBack)->set_corner_radius(28.0f);
+    auto fill = ui.image(
+        ui.rect(frame, name, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, 0.0f}, {width - 12.0f, 44.0f}),
+        color);
+    fill->set_filled(true);
+    fill->set_fill_amount(amount);
+    fill->set_corner_radius(22.0f);
+    return fill;
+}
+
+}  // namespace
+
+void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const Managers& m) {
+    GameManager& gm = *m.gm;
+    fb::Handle<fb::SceneObject> hud = ui.fill(in_game, "Ui");
+    gm.Ui = hud;
+    // Top left: stamina.
+    fb::Handle<fb::SceneObject> stamina = ui.rect(hud, "Stamina", {0.0f, 1.0f}, {0.0f, 1.0f},
+                                                  {kFpsClearance, -kMargin}, {460.0f, 56.0f});
+    gm.StaminaBar = bar(ui, stamina, "StaminaBar", 460.0f, kStaminaFill, 1.0f);
+    ui.text(ui.fill(stamina, "Caption"), "STAMINA", 32.0f, kInk, true);
+
+    // Top centre: the objective and its progress.
+    gm.ObjectiveText = ui.label(hud, "ObjectiveText", "Catch Fish", {0.5f, 1.0f},
+                                {0.0f, -kMargin - 30.0f}, {900.0f, 70.0f}, 56.0f, true);
+    fb::Handle<fb::SceneObject> objective = ui.rect(hud, "Objective", {0.5f, 1.0f}, {0.5f, 1.0f},
+                                                    {0.0f, -kMargin - 80.0f}, {560.0f, 56.0f});
+    gm.ObjectiveFillAmount = bar(ui, objective, "ObjectiveFill", 560.0f, kObjectiveFill, 0.0f);
+    gm.ObjectiveFishCount_Text = ui.text(ui.fill(objective, "Count"), "0 / 0", 40.0f, kWhite, true);
+
+    // Top right: coins, the number right of the coin.
+    gm.CoinsText = ui.coins(hud);
+}
+
+}  // namespace game::gameplay

@@ -1,0 +1,84 @@
+#include "game/art/art.h"
+#include "game/meta/shop_grid.h"
+#include "game/scenes/gameplay/builders.h"
+#include "platform/ui/ui_rect.h"
+
+namespace game::gameplay {
+namespace {
+
+constexpr fb::Rgba kShopBackground{6, 30, 56, 255};
+
+}  // namespace
+
+fb::Handle<fb::SceneObject> build_shop_panel(const Ui& ui,
+                                             const fb::Handle<fb::SceneObject>& canvas,
+                                             const Managers& m) {
+    fb::Handle<fb::SceneObject> panel = ui.panel(canvas, "Panel3 Shop", true);
+    FishShop& shop = *m.shop;
+    // Opaque: the main menu must not show through the shop.
+    panel->get_component<fb::Image>()->set_color(kShopBackground);
+    ui.label(panel, "Title", "Fish Shop", {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 120.0f},
+             kTitleText, true);
+    // Two rounded cards of the same height: the fish to choose from, and the chosen one with
+    // its name and price.
+    ui.image(ui.rect(panel, "GridCard", {0.5f, 0.5f}, {1.0f, 0.5f}, {-20.0f, -40.0f},
+                     {740.0f, 580.0f}),
+             kCard)
+        ->set_corner_radius(48.0f);
+    ui.image(ui.rect(panel, "PreviewCard", {0.5f, 0.5f}, {0.0f, 0.5f}, {20.0f, -40.0f},
+                     {620.0f, 580.0f}),
+             kCard)
+        ->set_corner_radius(48.0f);
+    fb::Handle<fb::SceneObject> content =
+        ui.rect(panel, "Content", {0.5f, 0.5f}, {1.0f, 0.5f}, {-45.0f, -40.0f}, {690.0f, 460.0f});
+    content->add_component<ShopGrid>();
+    m.gm->Character_Selection_Content = content;
+
+    fb::Handle<fb::SceneObject> preview =
+        ui.rect(panel, "Preview", {0.5f, 0.5f}, {0.0f, 0.5f}, {80.0f, 70.0f}, {500.0f, 300.0f});
+    shop.SelectedFish_Image = ui.image(preview, kWhite);
+    shop.SelectedFishName = ui.label(panel, "FishName", "", {0.5f, 0.5f}, {330.0f, -145.0f},
+                                     {500.0f, 80.0f}, 60.0f, true);
+    auto buy = ui.button(panel, "BuyButton", "", {0.5f, 0.5f}, {330.0f, -260.0f}, kPrimary);
+    buy->add_binding(m.shop, "BuyFish");
+    fb::Handle<fb::SceneObject> badge = ui.rect(buy->object_handle(), "AdBadge", {1.0f, 1.0f},
+                                                {0.5f, 0.5f}, {-10.0f, -10.0f}, {90.0f, 90.0f});
+    // The badge must be child 0 of the buy button; its caption comes after it.
+    ui.image(badge, kWhite, art::picture(art::kAdBadge));
+    badge->set_active(false);
+    shop.BuyButtonText =
+        ui.text(ui.fill(buy->object_handle(), "Caption"), "Buy", kButtonText, kInk, true);
+    buy->object().set_active(false);
+    shop.BuyButton = buy->object_handle();
+
+    shop.CoinsText = ui.coins(panel);
+    ui.button(panel, "Back", "Back", {0.0f, 0.0f}, {kMargin + 210.0f, kMargin + 65.0f}, kSecondary)
+        ->add_binding(m.panels, "HideSpecific_Panel", 3);
+    return panel;
+}
+
+// The selection button: the icon with the frame (child 0) and the lock (child 1); and the
+// plain lock button.
+void build_shop_button_templates(const Ui& ui, const Managers& m) {
+    const glm::vec2 frame_size = m.gm->Selected->native_size();
+    fb::Handle<fb::SceneObject> button = ui.engine.create_template("FishButton");
+    auto rect = button->add_component<fb::UiRect>();
+    rect->set_size_delta(glm::min(frame_size, glm::vec2(210.0f)));
+    Ui::image(button, kWhite, {}, true);
+    button->add_component<fb::Button>();
+    fb::Handle<fb::SceneObject> frame = ui.fill(button, "Frame");
+    Ui::image(frame, kWhite, m.gm->NullSprite, false);
+    // The lock sits in the corner, so the locked fish still shows.
+    fb::Handle<fb::SceneObject> lock =
+        ui.rect(button, "Lock", {1.0f, 0.0f}, {1.0f, 0.0f}, {-6.0f, 6.0f}, {96.0f, 96.0f});
+    Ui::image(lock, kWhite, art::picture(art::kLock), false);
+    m.gm->ButtonPrefab = button;
+
+    fb::Handle<fb::SceneObject> alt = ui.engine.create_template("ShopLockButton");
+    alt->add_component<fb::UiRect>()->set_size_delta({200.0f, 200.0f});
+    Ui::image(alt, kWhite, art::picture(art::kLock), true);
+    alt->add_component<fb::Button>();
+    m.shop->LockButtonPrefab = alt;
+}
+
+}  // namespace game::gameplay

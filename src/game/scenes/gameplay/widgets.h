@@ -1,0 +1,75 @@
+#pragma once
+// The gameplay scene's UI building blocks and their common style: rectangles, labels,
+// buttons, panels and cards on the canvas.
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/picture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace game::gameplay {
+
+// Canvas units of a 1920 x 1080 reference (the canvas expands on wider screens, so
+// corner-anchored elements move to the corners of 21:9 phones and desktop windows alike).
+inline constexpr float kMargin = 40.0f;
+// The frame-rate label takes the top-left corner (5..105 window pixels across, 40..65 down):
+// elements in that corner start right of it.
+inline constexpr float kFpsClearance = 170.0f;
+// The joystick is 380 across, 40 in from the bottom-left corner.
+inline constexpr float kJoystickSize = 380.0f;
+inline constexpr float kJoystickRight = kMargin + kJoystickSize;
+inline constexpr glm::vec2 kButtonSize{420.0f, 130.0f};
+inline constexpr float kButtonText = 56.0f;
+inline constexpr float kTitleText = 80.0f;
+inline constexpr float kBodyText = 48.0f;
+inline constexpr fb::Rgba kWhite{255, 255, 255, 255};
+inline constexpr fb::Rgba kInk{20, 32, 48, 255};
+inline constexpr fb::Rgba kDim{4, 18, 36, 210};
+inline constexpr fb::Rgba kCard{16, 58, 96, 255};
+inline constexpr fb::Rgba kPrimary{255, 176, 48, 255};
+inline constexpr fb::Rgba kSecondary{72, 164, 232, 255};
+inline constexpr fb::Rgba kDanger{232, 88, 72, 255};
+inline constexpr fb::Rgba kClear{0, 0, 0, 0};
+
+struct Ui {
+    fb::Engine& engine;
+
+    // A rectangle anchored at one point of its parent (a root object when parent is empty).
+    fb::Handle<fb::SceneObject> rect(const fb::Handle<fb::SceneObject>& parent, std::string name,
+                                     glm::vec2 anchor, glm::vec2 pivot, glm::vec2 pos,
+                                     glm::vec2 size) const;
+    // Covers the parent's whole rectangle.
+    fb::Handle<fb::SceneObject> fill(const fb::Handle<fb::SceneObject>& parent,
+                                     std::string name) const;
+    static fb::Handle<fb::Image> image(const fb::Handle<fb::SceneObject>& o, fb::Rgba color,
+                                       fb::PictureRef picture = {}, bool hit = false);
+    static fb::Handle<fb::Text> text(const fb::Handle<fb::SceneObject>& o, std::string s,
+                                     float size, fb::Rgba color = kWhite, bool bold = false,
+                                     fb::TextAlign align = fb::TextAlign::Center);
+    // A white centred text in its own rectangle.
+    fb::Handle<fb::Text> label(const fb::Handle<fb::SceneObject>& parent, std::string name,
+                               std::string s, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                               float font, bool bold = false) const;
+    // A rounded button with a caption (none when empty).
+    fb::Handle<fb::Button> button(const fb::Handle<fb::SceneObject>& parent, std::string name,
+                                  const std::string& caption, glm::vec2 anchor, glm::vec2 pos,
+                                  fb::Rgba color, glm::vec2 size = kButtonSize) const;
+    // A full-screen panel, inactive; modal panels dim the game and take every press behind
+    // them.
+    fb::Handle<fb::SceneObject> panel(const fb::Handle<fb::SceneObject>& canvas, std::string name,
+                                      bool modal) const;
+    // A centred card on a modal panel.
+    fb::Handle<fb::SceneObject> card(const fb::Handle<fb::SceneObject>& panel,
+                                     glm::vec2 size) const;
+    // A coin and an amount right of it, in the top-right corner; returns the amount's text.
+    fb::Handle<fb::Text> coins(const fb::Handle<fb::SceneObject>& parent) const;
+};
+
+}  // namespace game::gameplay
