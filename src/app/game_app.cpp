@@ -38,6 +38,7 @@ GameApp::GameApp(const GameAppOptions& options, fb::DrawList* list)
     fb::Engine& e = m_session->engine();
     m_ads = std::make_unique<fb::AdService>(options.ads);
     m_ads->set_draw_list(m_list);
+    m_ads->set_frame_gate(&e.frame_gate());
     e.add_system(m_ads.get());
     m_world = std::make_unique<fb::WorldRenderer>(e, *m_list);
     m_ui = std::make_unique<fb::UiSystem>(e, m_list);

@@ -110,6 +110,9 @@ json make_dump(game::GameApp& app) {
     d["scene"] = e.active_scene_name();
     d["frame"] = e.clock().frame_count();
     d["time_scale"] = e.clock().time_scale();
+    // What holds the frames ("" while they run: "ad_card", "paused", ...).
+    d["frames_held"] = e.frame_gate().reasons();
+    d["paused"] = e.frame_gate().held_by(HoldReason::Paused);
     bool gameplay = game::GameManager::Instance != nullptr;
     d["level"] = section([&]() -> json { return game::GameManager::Instance->LevelNumber; });
     d["coins"] = gameplay ? json(game::GameManager::Coins) : json(nullptr);

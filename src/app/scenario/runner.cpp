@@ -84,6 +84,7 @@ bool Runner::step(const Step& s) {
         if (ad->format == "interstitial") set.interstitial_loaded = ad->loaded;
         if (ad->format == "rewarded") set.rewarded_loaded = ad->loaded;
         if (ad->format == "banner") set.banner_loaded = ad->loaded;
+        if (ad->format == "autoclose") set.close_when_done = ad->loaded;
     } else if (auto* d = std::get_if<AdsDuration>(&c)) {
         m_app.ads().settings().duration_s = d->seconds;
     } else if (std::get_if<Dump>(&c)) {
@@ -112,6 +113,19 @@ bool Runner::step(const Step& s) {
 
 bool Runner::tap(const Step& s, const std::string& caption) {
     m_app.start();
+    // A full-screen advertisement covers the game: its close button is all a player can press.
+    if (m_app.ads().card()) {
+        const auto button = m_app.ads().close_button();
+        if (!button || button->caption != caption)
+            return fail(s, "no visible button \"" + caption + "\" on the advertisement; visible: " +
+                               (button ? "\"" + button->caption + "\"" : std::string("none")));
+        const glm::vec2 centre{(button->rect.x + button->rect.z) / 2,
+                               (button->rect.y + button->rect.w) / 2};
+        Input::push_pointer({PointerEvent::Kind::Down, centre});
+        Input::push_pointer({PointerEvent::Kind::Up, centre});
+        frame();
+        return true;
+    }
     std::vector<std::string> visible;
     Button* chosen = nullptr;
     glm::vec2 at{0.0f};

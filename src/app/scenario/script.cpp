@@ -161,12 +161,13 @@ Command parse_command(const std::vector<Word>& w, int line) {
                                   std::numeric_limits<std::int32_t>::max()))};
     }
     if (name == "ads") {
-        need(w, 3, line, "ads interstitial|rewarded|banner on|off, or ads duration S");
+        need(w, 3, line, "ads interstitial|rewarded|banner|autoclose on|off, or ads duration S");
         if (w[1].text == "duration")
             return AdsDuration{parse_non_negative(w[2], line, "the duration")};
-        if (w[1].text != "interstitial" && w[1].text != "rewarded" && w[1].text != "banner")
-            fail(line,
-                 "ads takes interstitial, rewarded, banner or duration, got \"" + w[1].text + "\"");
+        if (w[1].text != "interstitial" && w[1].text != "rewarded" && w[1].text != "banner" &&
+            w[1].text != "autoclose")
+            fail(line, "ads takes interstitial, rewarded, banner, autoclose or duration, got \"" +
+                           w[1].text + "\"");
         if (w[2].text != "on" && w[2].text != "off")
             fail(line, "ads " + w[1].text + " takes on or off");
         return AdsFormat{w[1].text, w[2].text == "on"};

@@ -72,7 +72,7 @@ struct Key {
 struct AdsFormat {
     std::string format;
     bool loaded;
-};  // interstitial, rewarded, banner
+};  // interstitial, rewarded, banner (loaded or not); autoclose (a played card closes itself)
 struct AdsDuration {
     double seconds;
 };

@@ -68,8 +68,19 @@ void AdService::show_card(AdFormat format, std::optional<std::string> placement)
         queue(format, ad_event::kError, "the simulated advertisement failed to play");
         return;
     }
-    m_card = Card{format, std::move(placement), 0.0, false};
+    set_card(Card{format, std::move(placement), 0.0, false});
     queue(format, ad_event::kOpened);
+}
+
+void AdService::set_card(std::optional<Card> card) {
+    m_card = std::move(card);
+    if (m_gate) m_gate->set_held(HoldReason::AdCard, m_card.has_value());
+}
+
+void AdService::set_frame_gate(FrameGate* gate) {
+    if (m_gate && m_gate != gate) m_gate->release(HoldReason::AdCard);
+    m_gate = gate;
+    if (m_gate) m_gate->set_held(HoldReason::AdCard, m_card.has_value());
 }
 
 bool AdService::close_button_ready() const {
@@ -82,7 +93,7 @@ bool AdService::close_button_ready() const {
 void AdService::close() {
     if (!m_card || !close_button_ready()) return;
     AdFormat format = m_card->format;
-    m_card.reset();
+    set_card(std::nullopt);
     queue(format, ad_event::kClosed);
 }
 
@@ -129,21 +140,35 @@ glm::vec4 AdService::close_button_rect() const {
     return {m_viewport.x - margin - size * 2.2f, margin, m_viewport.x - margin, margin + size};
 }
 
-void AdService::dispatch_input() {
+std::optional<AdService::CloseButton> AdService::close_button() const {
+    if (!close_button_ready()) return std::nullopt;
+    const bool skip = m_card->format == AdFormat::Rewarded && !m_card->rewarded;
+    return CloseButton{close_button_rect(), skip ? "Skip" : "Close"};
+}
+
+void AdService::take_pointer_events() {
     m_viewport = Screen::window_size();
-    if (m_card) {
-        // The card covers the game: it takes every pointer event; a release on the close
-        // button closes it.
-        PointerEvent e;
-        while (Input::pop_pointer(e)) {
-            glm::vec4 r = close_button_rect();
-            bool on_button = e.position.x >= r.x && e.position.x <= r.z && e.position.y >= r.y &&
-                             e.position.y <= r.w;
-            if (e.kind == PointerEvent::Kind::Up && on_button) close();
-        }
+    if (!m_card) return;
+    // The card covers the game: it takes every pointer event; a release on the close button
+    // closes it.
+    PointerEvent e;
+    while (Input::pop_pointer(e)) {
+        glm::vec4 r = close_button_rect();
+        bool on_button = e.position.x >= r.x && e.position.x <= r.z && e.position.y >= r.y &&
+                         e.position.y <= r.w;
+        if (e.kind == PointerEvent::Kind::Up && on_button) close();
     }
+}
+
+void AdService::dispatch_input() {
+    take_pointer_events();
     double dt = Engine::has_current() ? Engine::current().clock().unscaled_frame_time() : 0.0;
     update(dt);
+}
+
+void AdService::held_input(double real_seconds) {
+    take_pointer_events();
+    update(real_seconds);
 }
 
 void AdService::present() {
@@ -236,12 +261,11 @@ void AdService::present() {
                                        Rgba{230, 120, 40, 255},
                                        radius},
                               kLayer);
-    if (close_button_ready()) {
-        glm::vec4 r = close_button_rect();
-        bool skip = m_card->format == AdFormat::Rewarded && !m_card->rewarded;
+    if (auto button = close_button()) {
+        const glm::vec4 r = button->rect;
         m_draw_list->add_rect(
             DrawRect{{r.x, r.y}, {r.z, r.w}, Rgba{255, 255, 255, 230}, (r.w - r.y) / 2}, kLayer);
-        m_draw_list->add_text(DrawText{skip ? "Skip" : "Close",
+        m_draw_list->add_text(DrawText{button->caption,
                                        {r.x, r.y},
                                        {r.z, r.w},
                                        (r.w - r.y) * 0.45f,

@@ -3,10 +3,11 @@
 // that shows a clearly marked simulated advertisement over the game: a full-screen card with
 // a countdown and a close button. A rewarded video pays out only when watched to the end.
 //
-// It counts real (unscaled) time, because the game pauses itself (time scale 0) while an
-// advertisement is up. Its events are queued and delivered on the main thread in the input
-// phase of the frame (it is an EngineSystem; add it before the UI system): while a card is
-// up it also takes every pointer event, so nothing behind the card can be pressed.
+// A full-screen card covers the app as a real advertisement does: while it is up the service
+// holds the frame gate (AdCard), so the game gets no frames and no game time passes until it
+// closes. The card itself stays live: it counts real time, takes every pointer event (nothing
+// behind it can be pressed) and delivers its events on the main thread, in the input phase
+// of each frame or held pass (it is an EngineSystem; add it before the UI system).
 //
 // Whether each format is loaded, how long an advertisement plays, an error rate and whether a
 // finished advertisement closes itself are settings, so that every path of the facade can be
@@ -102,13 +103,24 @@ class AdService : public EngineSystem {
     // through dispatch_input with the frame's unscaled time).
     void update(double real_seconds);
 
+    // Where the card's close button is (window pixels) and what it reads ("Skip" before a
+    // rewarded video has paid out, else "Close"); nullopt while it cannot be pressed.
+    struct CloseButton {
+        glm::vec4 rect;  // x0, y0, x1, y1
+        std::string caption;
+    };
+    std::optional<CloseButton> close_button() const;
+
     AdSettings& settings() { return m_settings; }
     void set_draw_list(DrawList* list) { m_draw_list = list; }
+    // The gate the card holds while it is up (the engine's); none: the card holds nothing.
+    void set_frame_gate(FrameGate* gate);
 
     // EngineSystem. The banner and the card are added when the frame is complete, after every
     // system and overlay has drawn (the world renderer starts the frame by clearing the list),
     // so that they cover the game.
     void dispatch_input() override;
+    void held_input(double real_seconds) override;
     void present() override;
 
   private:
@@ -120,6 +132,8 @@ class AdService : public EngineSystem {
     void show_card(AdFormat format, std::optional<std::string> placement);
     void queue(AdFormat format, int code, std::string error = {});
     void deliver();
+    void take_pointer_events();
+    void set_card(std::optional<Card> card);
     bool close_button_ready() const;
     glm::vec4 close_button_rect() const;  // x0, y0, x1, y1 in window pixels
 
@@ -135,6 +149,7 @@ class AdService : public EngineSystem {
     std::mt19937_64 m_rng;
     glm::vec2 m_viewport{1920.0f, 1080.0f};  // the window size (Screen), read each frame
     DrawList* m_draw_list = nullptr;
+    FrameGate* m_gate = nullptr;
 };
 
 }  // namespace fb

@@ -254,7 +254,35 @@ void Engine::compact_components() {
 // ---------------------------------------------------------------- frame
 
 void Engine::run_frames(int count) {
-    for (int i = 0; i < count; ++i) run_frame(m_headless_frame_time);
+    for (int i = 0; i < count; ++i) run_pass(m_headless_frame_time);
+}
+
+void Engine::run_pass(double real_seconds) {
+    if (m_frame_gate.held()) {
+        run_held_pass(real_seconds);
+    } else {
+        run_frame(real_seconds);
+    }
+}
+
+void Engine::run_held_pass(double real_seconds) {
+    if (m_phase != Phase::Idle) throw std::logic_error("run_pass called inside a frame");
+    const double real = std::clamp(real_seconds, 0.0, Clock::kMaxRealFrame);
+    m_phase = Phase::Input;
+    for (EngineSystem* s : m_systems) s->held_input(real);
+    draw_phase();
+    m_phase = Phase::Idle;
+}
+
+void Engine::draw_phase() {
+    m_phase = Phase::Draw;
+    for (EngineSystem* s : m_systems) s->draw();
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_has_overlay && c->m_started && c->is_active_and_enabled())
+            guarded(c, "overlay draw", [&] { c->on_draw_overlay(); });
+    }
+    for (EngineSystem* s : m_systems) s->present();
 }
 
 void Engine::run_frame(double real_seconds) {
@@ -281,14 +309,7 @@ void Engine::run_frame(double real_seconds) {
     m_phase = Phase::Calls;
     m_scheduler.run_due(m_clock.time());
 
-    m_phase = Phase::Draw;
-    for (EngineSystem* s : m_systems) s->draw();
-    for (std::size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_has_overlay && c->m_started && c->is_active_and_enabled())
-            guarded(c, "overlay draw", [&] { c->on_draw_overlay(); });
-    }
-    for (EngineSystem* s : m_systems) s->present();
+    draw_phase();
 
     m_phase = Phase::EndOfFrame;
     end_of_frame();

@@ -10,6 +10,11 @@
 //   6. draw (world, UI, immediate-mode overlay) through the systems;
 //   7. end of frame: destructions take effect, then a requested scene load.
 //
+// The app's loop calls run_pass once a pass: a frame, or, while the frame gate is held (an
+// advertisement card, the player's pause, a minimised window), a held pass: the systems take
+// their input through held_input and the picture is drawn again (steps 6 and the systems'
+// present), with no game time, no steps and no calls (see frame_gate.h).
+//
 // Exactly one Engine exists at a time; Engine::current() reaches it.
 
 #include <cstdint>
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/frame_gate.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/scheduler.h"
@@ -38,6 +44,10 @@ class EngineSystem {
     virtual void component_removed(Component&) {}
     virtual void after_fixed_step() {}
     virtual void dispatch_input() {}
+    // Instead of dispatch_input, in a pass that runs no frame because the frame gate is held;
+    // `real_seconds` is the pass's real length. Only what stays live over a held game (an
+    // advertisement card, a pause card) acts here: no game time passes.
+    virtual void held_input(double /*real_seconds*/) {}
     virtual void draw() {}
     // After the components' overlay draw steps: the frame is complete.
     virtual void present() {}
@@ -102,7 +112,14 @@ class Engine {
     // Headless runs use a fixed real frame time (default 1/60 s) so they repeat exactly.
     void set_headless_frame_time(double seconds) { m_headless_frame_time = seconds; }
     double headless_frame_time() const { return m_headless_frame_time; }
+    // `count` passes of the headless frame time (frames, or held passes while held).
     void run_frames(int count);
+    // Whether frames run now: the app and the services that cover the game hold it.
+    FrameGate& frame_gate() { return m_frame_gate; }
+    const FrameGate& frame_gate() const { return m_frame_gate; }
+    // One pass of the app's loop of the given real length: run_frame, or a held pass while
+    // the frame gate is held.
+    void run_pass(double real_seconds);
 
     // --- scenes
     void register_scene(std::string name, SceneBuilder builder);
@@ -147,6 +164,8 @@ class Engine {
     void run_pending_starts();
     void run_fixed_steps();
     void run_frame_steps();
+    void run_held_pass(double real_seconds);
+    void draw_phase();
     void end_of_frame();
     void remove_object_tree(SceneObject& object);
     void remove_component(Component& c);
@@ -158,6 +177,7 @@ class Engine {
                            std::vector<SceneObject*>& made);
 
     Clock m_clock;
+    FrameGate m_frame_gate;
     Scheduler m_scheduler;
     std::unique_ptr<PhysicsWorld> m_physics;
     Store* m_store = nullptr;

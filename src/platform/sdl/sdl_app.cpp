@@ -101,7 +101,8 @@ void SdlApp::toggle_fullscreen() {
         Log::line(std::string("window: cannot change full screen: ") + SDL_GetError());
 }
 
-void SdlApp::handle(const SDL_Event& e) {
+void SdlApp::handle(const SDL_Event& e, Engine& engine) {
+    FrameGate& gate = engine.frame_gate();
     switch (e.type) {
         case SDL_QUIT:
             m_quit = true;
@@ -110,16 +111,19 @@ void SdlApp::handle(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
-                    m_minimised = true;
+                    m_input->release_all();
+                    gate.hold(HoldReason::Minimised);
+                    gate.request_pause(PauseRequest::Pause);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                    m_minimised = false;
+                    gate.release(HoldReason::Minimised);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     m_input->release_all();
+                    gate.request_pause(PauseRequest::Pause);
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     m_quit = true;
@@ -133,6 +137,12 @@ void SdlApp::handle(const SDL_Event& e) {
                 toggle_fullscreen();
                 return;
             }
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+                gate.request_pause(PauseRequest::Toggle);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                gate.request_pause(PauseRequest::Toggle);
             break;
         default:
             break;
@@ -151,11 +161,13 @@ void SdlApp::handle(const SDL_Event& e) {
 
 bool SdlApp::step(Engine& engine) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
-    // Minimised: no frames at all, only waiting for the event that brings the window back.
+    // Held (paused, an advertisement card): nothing moves, so wait a little for the player.
+    if (engine.frame_gate().held() && SDL_WaitEventTimeout(&e, 33)) handle(e, engine);
+    while (SDL_PollEvent(&e)) handle(e, engine);
+    // Minimised: no passes at all, only waiting for the event that brings the window back.
     bool waited = false;
-    while (m_minimised && !m_quit) {
-        if (SDL_WaitEvent(&e)) handle(e);
+    while (engine.frame_gate().held_by(HoldReason::Minimised) && !m_quit) {
+        if (SDL_WaitEvent(&e)) handle(e, engine);
         waited = true;
     }
     if (m_quit || engine.quit_requested()) return false;
@@ -170,7 +182,7 @@ bool SdlApp::step(Engine& engine) {
 
     m_input->update_axes();
     Input::update_axes(static_cast<float>(dt));
-    engine.run_frame(dt);
+    engine.run_pass(dt);
 
     m_renderer->render(m_list, m_clear);
     if (m_screenshot && --m_screenshot_in <= 0) {

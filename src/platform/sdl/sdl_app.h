@@ -5,12 +5,17 @@
 //
 // One pass of the loop:
 //   1. poll SDL events: quit, window changes, F11, pointer, keys, controllers -> fb::Input;
-//   2. while the window is minimised, wait for events and run no frame;
+//      Escape and a controller's Start button ask the game to pause or resume, and losing
+//      the focus or being minimised asks it to pause (FrameGate::request_pause);
+//   2. while the window is minimised (the gate is held: Minimised), wait for events and run
+//      no pass at all;
 //   3. set the raw axes from keys and stick, then Input::update_axes(frame time);
-//   4. engine.run_frame(real frame time, from SDL's performance counter);
-//   5. draw the frame's draw list (filled by the engine's systems during run_frame),
+//   4. engine.run_pass(real time of the pass, from SDL's performance counter): a frame, or a
+//      held pass while anything holds the frame gate (an advertisement card, the pause);
+//   5. draw the frame's draw list (filled by the engine's systems during the pass),
 //      take a pending screenshot, present.
-// It ends when the window is closed or the engine asks to quit.
+// While the gate is held a pass also waits up to 1/30 s for an event, so a paused game costs
+// little. It ends when the window is closed or the engine asks to quit.
 //
 // The window size in drawing pixels goes to fb::Screen before every frame (and to the
 // listener, when set, whenever it changes).
@@ -87,7 +92,7 @@ class SdlApp {
     void set_clear_color(Rgba color) { m_clear = color; }
 
   private:
-    void handle(const SDL_Event& e);
+    void handle(const SDL_Event& e, Engine& engine);
     void update_screen_size();
 
     SDL_Window* m_window = nullptr;
@@ -104,7 +109,6 @@ class SdlApp {
     Rgba m_clear{0, 0, 0, 255};
     std::uint64_t m_last_counter = 0;
     bool m_quit = false;
-    bool m_minimised = false;
 };
 
 }  // namespace fb

@@ -9,6 +9,9 @@
 // pointer_handler.h for who receives it); drags and the release go to the object that took
 // the press. Only objects active in the hierarchy, with enabled components, take part.
 //
+// While the engine holds frames (frame_gate.h) the pointer is routed the same way in every held
+// pass, so a pause card's buttons work while the game stands still; their handlers run then.
+//
 // Draw phase (draw): the list is cleared (unless set_clear_on_draw(false), for a renderer
 // that draws the world into the same list first and clears it itself), then
 //   1. world-space labels (WorldText), in creation order, on kWorldTextLayer;
@@ -58,6 +61,7 @@ class UiSystem : public EngineSystem {
     void component_added(Component& c) override;
     void component_removed(Component& c) override;
     void dispatch_input() override;
+    void held_input(double /*real_seconds*/) override { dispatch_input(); }
     void draw() override;
     void scene_unloading() override { m_pressed = nullptr; }
 

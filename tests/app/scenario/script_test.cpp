@@ -61,7 +61,8 @@ TEST(Script, BadLinesNameTheirLineAndWhatIsWrong) {
         {"expect coins >= \"many\"", "line 1: \">=\" compares numbers: the value must be a number"},
         {"expect coins ~ 3", "line 1: unknown comparison \"~\""},
         {"ads popup on",
-         "line 1: ads takes interstitial, rewarded, banner or duration, got \"popup\""},
+         "line 1: ads takes interstitial, rewarded, banner, autoclose or duration, got "
+         "\"popup\""},
         {"until coins == 250", "line 1: expected: until FIELD OP VALUE S"},
         {"key Coins 99999999999",
          "line 1: the value must be from -2147483648 to 2147483647, got 99999999999"},

@@ -101,6 +101,29 @@ TEST_F(Ads, TheCardTakesPointerEventsAndItsCloseButtonCloses) {
     EXPECT_EQ(seen.back(), "r1002");
 }
 
+TEST_F(Ads, ACardHoldsTheGameWhileItStaysLiveItself) {
+    Screen::set_window_size({1920.0f, 1080.0f});
+    ads.set_frame_gate(&engine().frame_gate());
+    ads.show_rewarded();
+    EXPECT_TRUE(engine().frame_gate().held_by(HoldReason::AdCard));
+    const auto frame = engine().clock().frame_count();
+    frames(62);  // the video plays to the end in passes that run no frame
+    EXPECT_EQ(engine().clock().frame_count(), frame);
+    EXPECT_EQ(seen, (std::vector<std::string>{"r1001", "r2001"}));
+    auto button = ads.close_button();
+    ASSERT_TRUE(button.has_value());
+    EXPECT_EQ(button->caption, "Close");
+    const glm::vec2 centre{(button->rect.x + button->rect.z) / 2,
+                           (button->rect.y + button->rect.w) / 2};
+    Input::push_pointer({PointerEvent::Kind::Down, centre});
+    Input::push_pointer({PointerEvent::Kind::Up, centre});
+    frames(1);
+    EXPECT_EQ(seen.back(), "r1002");
+    EXPECT_FALSE(engine().frame_gate().held());
+    frames(1);
+    EXPECT_EQ(engine().clock().frame_count(), frame + 1);
+}
+
 TEST(Analytics, AppendsOneJsonLinePerEvent) {
     TempDir dir;
     AnalyticsLogger logger(dir / "analytics.jsonl");

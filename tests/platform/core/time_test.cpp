@@ -24,6 +24,8 @@ class Ticker : public ComponentOf<Ticker> {
     int fixed_steps = 0;
     std::vector<float> fixed_frame_times;
     int repeats = 0;
+    int frame_steps = 0;
+    int overlay_draws = 0;
 
     Routine waiter(double seconds) {
         calls().push_back("routine begins");
@@ -39,8 +41,23 @@ class Ticker : public ComponentOf<Ticker> {
         fixed_frame_times.push_back(frame_time());
     }
 
+    void on_frame() override { ++frame_steps; }
+    void on_draw_overlay() override { ++overlay_draws; }
+
   private:
     std::uint64_t frame_of_call() const { return clock().frame_count(); }
+};
+
+// An engine service that records the passes it takes part in.
+struct PassRecorder : EngineSystem {
+    void dispatch_input() override { ++inputs; }
+    void held_input(double real_seconds) override {
+        ++held_inputs;
+        held_seconds += real_seconds;
+    }
+    void present() override { ++presents; }
+    int inputs = 0, held_inputs = 0, presents = 0;
+    double held_seconds = 0.0;
 };
 
 using Time = EngineTest;
@@ -74,6 +91,64 @@ TEST_F(Time, TimeScaleZeroStopsFixedStepsAndGameTimeButNotFrames) {
     EXPECT_EQ(engine().clock().time(), before);
     EXPECT_EQ(engine().clock().frame_count(), frames_before + 30);
     EXPECT_GT(engine().clock().unscaled_time(), 0.4);
+}
+
+TEST_F(Time, AHeldGateRunsNoFrameButKeepsTheServicesAndTheDrawingLive) {
+    auto t = make("t")->add_component<Ticker>();
+    PassRecorder rec;
+    engine().add_system(&rec);
+    t->invoke("A", 0.1f);
+    frames(1);
+    const auto frames_before = engine().clock().frame_count();
+    const double time_before = engine().clock().time();
+    const double real_before = engine().clock().unscaled_time();
+    const int steps_before = t->frame_steps, fixed_before = t->fixed_steps;
+
+    engine().frame_gate().hold(HoldReason::Paused);
+    engine().frame_gate().hold(HoldReason::Paused);  // holding twice is holding once
+    engine().frame_gate().hold(HoldReason::AdCard);
+    EXPECT_EQ(engine().frame_gate().reasons(), "ad_card+paused");
+    frames(60);  // a second of passes, and the call's due time long past
+    EXPECT_EQ(engine().clock().frame_count(), frames_before);
+    EXPECT_EQ(engine().clock().time(), time_before);
+    EXPECT_EQ(engine().clock().unscaled_time(), real_before);
+    EXPECT_EQ(t->frame_steps, steps_before);
+    EXPECT_EQ(t->fixed_steps, fixed_before);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(rec.held_inputs, 60);
+    EXPECT_NEAR(rec.held_seconds, 1.0, 1e-9);
+    EXPECT_EQ(rec.presents, 61);  // every pass draws
+    EXPECT_GE(t->overlay_draws, 60);
+
+    engine().frame_gate().release(HoldReason::Paused);
+    frames(1);
+    EXPECT_EQ(engine().clock().frame_count(), frames_before);  // the ad card still holds
+    engine().frame_gate().release(HoldReason::AdCard);
+    EXPECT_FALSE(engine().frame_gate().held());
+    // The clock goes on from where it stood: one frame of 1/60 s, and the call is due.
+    frames(6);
+    EXPECT_EQ(engine().clock().frame_count(), frames_before + 6);
+    EXPECT_NEAR(engine().clock().time(), time_before + 6.0 / 60.0, 1e-9);
+    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_EQ(rec.inputs, 7);
+    engine().remove_system(&rec);
+}
+
+TEST_F(Time, PauseRequestsGoToTheHandlerUnderTheGuard) {
+    FrameGate& gate = engine().frame_gate();
+    gate.request_pause(PauseRequest::Toggle);  // no handler: nothing happens
+    std::vector<PauseRequest> seen;
+    gate.set_pause_handler([&](PauseRequest r) {
+        seen.push_back(r);
+        if (seen.size() == 2) throw std::runtime_error("no pause here");
+    });
+    gate.request_pause(PauseRequest::Toggle);
+    gate.request_pause(PauseRequest::Pause);
+    EXPECT_EQ(seen, (std::vector<PauseRequest>{PauseRequest::Toggle, PauseRequest::Pause}));
+    EXPECT_TRUE(log.contains("error: engine, pause: no pause here"));
+    gate.set_pause_handler({});
+    gate.request_pause(PauseRequest::Toggle);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(Time, CallsDueInOneFrameRunInTheOrderTheyWereStarted) {

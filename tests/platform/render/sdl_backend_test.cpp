@@ -260,5 +260,67 @@ TEST_F(Backend, MinimisedWindowRunsNoFrames) {
     EXPECT_EQ(engine().clock().frame_count(), 0u);
 }
 
+TEST_F(Backend, PauseKeysAndLostAttentionAskTheGameToPause) {
+    SdlAppOptions options;
+    options.offscreen = true;
+    options.audio = false;
+    SdlApp app(options);
+    std::vector<PauseRequest> seen;
+    FrameGate& gate = engine().frame_gate();
+    gate.set_pause_handler([&](PauseRequest r) {
+        seen.push_back(r);
+        gate.set_held(HoldReason::Paused,
+                      r == PauseRequest::Pause || !gate.held_by(HoldReason::Paused));
+    });
+    auto window_event = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    SDL_Event start{};
+    start.type = SDL_CONTROLLERBUTTONDOWN;
+    start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    struct Case {
+        SDL_Event event;
+        PauseRequest request;
+        bool paused_after;
+    };
+    const Case cases[] = {
+        {key(SDL_KEYDOWN, SDLK_ESCAPE), PauseRequest::Toggle, true},
+        {key(SDL_KEYDOWN, SDLK_ESCAPE), PauseRequest::Toggle, false},
+        {start, PauseRequest::Toggle, true},
+        {start, PauseRequest::Toggle, false},
+        {window_event(SDL_WINDOWEVENT_FOCUS_LOST), PauseRequest::Pause, true},
+    };
+    std::uint64_t frames_run = 0;
+    for (const Case& c : cases) {
+        seen.clear();
+        SDL_Event e = c.event;
+        SDL_PushEvent(&e);
+        const auto before = engine().clock().frame_count();
+        EXPECT_TRUE(app.step(engine()));
+        frames_run += engine().clock().frame_count() - before;
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], c.request);
+        EXPECT_EQ(gate.held_by(HoldReason::Paused), c.paused_after);
+        // A pass while paused runs no frame.
+        EXPECT_EQ(engine().clock().frame_count() - before, c.paused_after ? 0u : 1u);
+    }
+    EXPECT_EQ(frames_run, 2u);
+    // Minimised: the game is asked to pause and the window waits; restored, the game stays
+    // paused until the player resumes it.
+    gate.release(HoldReason::Paused);
+    seen.clear();
+    SDL_Event minimised = window_event(SDL_WINDOWEVENT_MINIMIZED);
+    SDL_Event restored = window_event(SDL_WINDOWEVENT_RESTORED);
+    SDL_PushEvent(&minimised);
+    SDL_PushEvent(&restored);
+    EXPECT_TRUE(app.step(engine()));
+    EXPECT_EQ(seen, (std::vector<PauseRequest>{PauseRequest::Pause}));
+    EXPECT_FALSE(gate.held_by(HoldReason::Minimised));
+    EXPECT_TRUE(gate.held_by(HoldReason::Paused));
+}
+
 }  // namespace
 }  // namespace fb::test
