@@ -53,22 +53,19 @@ void tap_at(glm::vec2 window_px) {
 
 bool AutoplayBot::level_complete() const {
     auto* pm = game::PanelsManager::Instance.get();
-    return pm && pm->PanelsList.count() > 2 && pm->PanelsList[2] &&
-           pm->PanelsList[2]->active_self();
+    return pm && pm->shown(game::Panel::LevelComplete);
 }
 
 bool AutoplayBot::level_over() const {
     if (level_complete()) return true;
     auto* pm = game::PanelsManager::Instance.get();
-    if (!pm || pm->PanelsList.count() < 9) return false;
-    return (pm->PanelsList[7] && pm->PanelsList[7]->active_self()) ||
-           (pm->PanelsList[8] && pm->PanelsList[8]->active_self());
+    return pm && (pm->shown(game::Panel::Revive) || pm->shown(game::Panel::GameOver));
 }
 
 bool AutoplayBot::press_play() {
     auto* pm = game::PanelsManager::Instance.get();
-    if (!pm || pm->PanelsList.count() < 1 || !pm->PanelsList[0] ||
-        !pm->PanelsList[0]->active_in_hierarchy())
+    if (!pm || !pm->shown(game::Panel::MainMenu) ||
+        !pm->panel(game::Panel::MainMenu).active_in_hierarchy())
         return false;
     for (Component* c : m_app.engine().all_components()) {
         auto* b = dynamic_cast<Button*>(c);

@@ -175,7 +175,7 @@ void GameManager::Home() {
 void GameManager::NextLevel() {
     LevelNumber = LevelNumber + 1;
     prefs::SetInt(keys::LevelNumber, LevelNumber);
-    PanelsManager::Instance->HideSpecific_Panel(2);
+    PanelsManager::Instance->hide(Panel::LevelComplete);
     AdsManager::Instance()->ShowInterstitial();
     engine().load_scene(engine().active_scene_index());
 }
@@ -205,7 +205,7 @@ void GameManager::ShowSimpleAds() {
 
 void GameManager::LevelComplete() {
     player_fish().set_active(false);
-    PanelsManager::Instance->ShowPanel(2);
+    PanelsManager::Instance->show(Panel::LevelComplete);
     fb::Log::line("Level Completed");
     art::play_effect(art::kLevelComplete);
     Coins = Coins + 250;
@@ -213,7 +213,7 @@ void GameManager::LevelComplete() {
     prefs::SetInt(keys::Coins, Coins);
     // LevelNumber is still the level just completed: the prompt follows levels 0, 3, 6...
     if (LevelNumber % 3 == 0 && Rated == 0) {
-        PanelsManager::Instance->ShowPanel(4);
+        PanelsManager::Instance->show(Panel::RateUs);
         PanelsManager::Instance->Show_LaterButton();
     }
 }

@@ -52,7 +52,8 @@ namespace {
 void fit_copy(ObjectPooler& pooler, const fb::Handle<fb::SceneObject>& original, CopyKind kind) {
     const bool boss = kind == CopyKind::Boss;
     fb::Handle<fb::SceneObject> parent =
-        boss ? GameManager::Instance->BossFishesContainer : PanelsManager::Instance->PanelsList[1];
+        boss ? GameManager::Instance->BossFishesContainer
+             : PanelsManager::Instance->PanelsList[panel_index(Panel::InGame)];
     fb::Handle<fb::SceneObject> copy = pooler.engine().instantiate(original, parent);
     if (boss) {
         copy->set_position({-10.0f, -10.0f, 0.0f});

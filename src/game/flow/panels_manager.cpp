@@ -34,13 +34,13 @@ void PanelsManager::on_start() {
     GameManager& game = GameManager::Instance.checked();
     if (GameManager::isPlaying) {
         // A game was running before this load (Retry, Next Level): straight back into play.
-        ShowPanel(1);
+        show(Panel::InGame);
         game.player_controller().Stopped = false;
         game.Joystick->object().set_active(true);
         game.TargetIndicator->set_active(true);
         game.player_fish().child_ref(0).get_component<fb::PolygonCollider>()->set_enabled(true);
     } else {
-        ShowPanel(0);
+        show(Panel::MainMenu);
         game.Joystick->object().set_active(false);
         game.player_controller().Stopped = true;
     }
@@ -52,6 +52,11 @@ void PanelsManager::ShowPanel(int index) {
 
 void PanelsManager::HideSpecific_Panel(int index) {
     PanelsList[index]->set_active(false);
+}
+
+bool PanelsManager::shown(Panel panel) const {
+    const int i = panel_index(panel);
+    return i < PanelsList.count() && PanelsList[i] && PanelsList[i]->active_self();
 }
 
 void PanelsManager::HideAllPanels() {
@@ -71,13 +76,13 @@ void PanelsManager::HideLaterBtn() {
 }
 
 void PanelsManager::RateUs() {
-    HideSpecific_Panel(4);
+    hide(Panel::RateUs);
     fb::Device::open_url(GameSettings::current().store_page_url());
     prefs::SetInt(keys::Rated, 1);
 }
 
 void PanelsManager::PrivacyPolicy() {
-    HideSpecific_Panel(5);
+    hide(Panel::Privacy);
     fb::Device::open_url(GameSettings::current().PrivacyPolicyAddress);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // PanelsManager: the full-screen panels of the gameplay scene, addressed by index into
-// PanelsList (0 main menu, 1 in-game screen and parent of the fish, 2 level complete,
-// 4 rate-us prompt, 5 privacy-policy prompt, 7 revive offer, 8 game over). It decides at
-// scene start whether the player lands on the main menu or goes straight back into play.
+// PanelsList (the numbers of Panel). It decides at scene start whether the player lands on
+// the main menu or goes straight back into play.
 
+#include "game/flow/panel.h"
 #include "platform/core/component.h"
 #include "platform/core/list.h"
 #include "platform/core/scene_object.h"
@@ -23,8 +23,14 @@ class PanelsManager : public fb::ComponentOf<PanelsManager> {
     fb::List<fb::Handle<fb::SceneObject>> PanelsList;  // scene
     fb::Handle<fb::SceneObject> RateUsLater_Button;    // scene
 
+    // By index, as button bindings call them; an index outside the list throws.
     void ShowPanel(int index);
     void HideSpecific_Panel(int index);
+    void show(Panel panel) { ShowPanel(panel_index(panel)); }
+    void hide(Panel panel) { HideSpecific_Panel(panel_index(panel)); }
+    fb::SceneObject& panel(Panel panel) const { return PanelsList[panel_index(panel)].checked(); }
+    // The panel exists and is active itself (its parents aside).
+    bool shown(Panel panel) const;
     void HideAllPanels();
     void Show_LaterButton();
     void LaterBtn();

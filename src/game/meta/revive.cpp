@@ -18,8 +18,6 @@ namespace game {
 
 namespace {
 
-constexpr int kRevivePanel = 7;
-constexpr int kGameOverPanel = 8;
 constexpr float kCountdownSeconds = 10.0f;
 constexpr float kNoThanksDelay = 5.0f;
 
@@ -60,8 +58,8 @@ void Revive::on_frame() {
 }
 
 void Revive::NoRevive() {
-    PanelsManager::Instance->HideSpecific_Panel(kRevivePanel);
-    PanelsManager::Instance->ShowPanel(kGameOverPanel);
+    PanelsManager::Instance->hide(Panel::Revive);
+    PanelsManager::Instance->show(Panel::GameOver);
 }
 
 void Revive::RevivePlayer() {
@@ -73,7 +71,7 @@ void OfferRevive() {
     GameManager& gm = GameManager::Instance.checked();
     gm.invoke("EnableNoThanks", kNoThanksDelay);
     Revive::Instance->TimeRemaining = kCountdownSeconds;
-    PanelsManager::Instance->ShowPanel(kRevivePanel);
+    PanelsManager::Instance->show(Panel::Revive);
     gm.player_fish().set_active(false);
     gm.Ui->set_active(false);
     gm.Joystick->object().set_active(false);
@@ -82,7 +80,7 @@ void OfferRevive() {
 
 void RestoreRevivedPlayer() {
     GameManager& gm = GameManager::Instance.checked();
-    PanelsManager::Instance->HideSpecific_Panel(kRevivePanel);
+    PanelsManager::Instance->hide(Panel::Revive);
     fb::SceneObject& fish = gm.player_fish();
     fish.set_position(glm::vec3(0.0f));
     fish.set_active(true);

@@ -20,7 +20,7 @@ class Revive : public fb::ComponentOf<Revive> {
     static void reset_class_wide();
 
     float TimeRemaining = 10.0f;
-    fb::Handle<fb::SceneObject> RevivePanel;  // scene: panel 7
+    fb::Handle<fb::SceneObject> RevivePanel;  // scene: Panel::Revive
     fb::Handle<fb::Text> ReviveCountdown;     // scene
 
     void RevivePlayer();
@@ -31,7 +31,7 @@ class Revive : public fb::ComponentOf<Revive> {
     void on_frame() override;
 };
 
-// The death sequence: no-thanks button in 5 s, countdown at 10, panel 7 shown, the player
+// The death sequence: no-thanks button in 5 s, countdown at 10, Panel::Revive shown, the player
 // fish, the in-game interface and the joystick hidden.
 void OfferRevive();
 // Brings the player fish back at the origin with full stamina (a "Revive" payout).

@@ -26,25 +26,28 @@ void build_gameplay_scene(fb::Engine& engine) {
     build_fish_templates(engine, m);
     build_pickup_templates(engine, m);
 
-    // The canvas and its panels, in the PanelsManager's order (panel i is PanelsList[i]).
+    // The canvas and its panels, in the PanelsManager's order (Panel p is PanelsList[p]).
     const fb::Handle<fb::SceneObject> canvas = build_canvas(engine);
-    std::vector<fb::Handle<fb::SceneObject>> panel(9);
+    std::vector<fb::Handle<fb::SceneObject>> panels(kPanelCount);
+    auto panel = [&panels](Panel p) -> fb::Handle<fb::SceneObject>& {
+        return panels[static_cast<std::size_t>(panel_index(p))];
+    };
     fb::Handle<fb::Button> play;
-    panel[1] = build_in_game_panel(ui, canvas, m);
-    panel[0] = build_main_menu(ui, canvas, m, play);
-    panel[6] = build_settings_panel(ui, panel[0], m);
-    panel[3] = build_shop_panel(ui, canvas, m);
+    panel(Panel::InGame) = build_in_game_panel(ui, canvas, m);
+    panel(Panel::MainMenu) = build_main_menu(ui, canvas, m, play);
+    panel(Panel::Settings) = build_settings_panel(ui, panel(Panel::MainMenu), m);
+    panel(Panel::Shop) = build_shop_panel(ui, canvas, m);
     build_shop_button_templates(ui, m);
-    panel[2] = build_level_complete_panel(ui, canvas, m);
-    panel[7] = build_revive_panel(ui, canvas, m);
-    panel[8] = build_game_over_panel(ui, canvas, m);
-    panel[4] = build_rate_us_panel(ui, canvas, m);
-    panel[5] = build_privacy_panel(ui, canvas, m);
-    for (const fb::Handle<fb::SceneObject>& p : panel) m.panels->PanelsList.add(p);
+    panel(Panel::LevelComplete) = build_level_complete_panel(ui, canvas, m);
+    panel(Panel::Revive) = build_revive_panel(ui, canvas, m);
+    panel(Panel::GameOver) = build_game_over_panel(ui, canvas, m);
+    panel(Panel::RateUs) = build_rate_us_panel(ui, canvas, m);
+    panel(Panel::Privacy) = build_privacy_panel(ui, canvas, m);
+    for (const fb::Handle<fb::SceneObject>& p : panels) m.panels->PanelsList.add(p);
 
     // Play: from the main menu into the game.
-    play->add_binding(m.panels, "HideSpecific_Panel", 0);
-    play->add_binding(m.panels, "ShowPanel", 1);
+    play->add_binding(m.panels, "HideSpecific_Panel", panel_index(Panel::MainMenu));
+    play->add_binding(m.panels, "ShowPanel", panel_index(Panel::InGame));
     play->add_binding(m.gm, "PlayGame");
 }
 

@@ -50,7 +50,7 @@ class FlowTest : public fb::test::GameTest {
     GameManager& gm() { return GameManager::Instance.checked(); }
     ObjectPooler& pooler() { return ObjectPooler::Instance.checked(); }
     PanelsManager& panels() { return PanelsManager::Instance.checked(); }
-    fb::SceneObject& panel(int i) { return panels().PanelsList[i].checked(); }
+    fb::SceneObject& panel(Panel p) { return panels().panel(p); }
     fb::SceneObject& player() { return gm().player_fish(); }
     PlayerController& controller() { return gm().player_controller(); }
     bool first_child_collider_enabled() {

@@ -27,8 +27,8 @@ TEST_F(Flow, StartRoutingShowsTheMenuOrResumesPlay) {
         SCOPED_TRACE(playing);
         GameManager::isPlaying = playing;
         start(1);
-        EXPECT_EQ(panel(0).active_self(), !playing);
-        EXPECT_EQ(panel(1).active_self(), playing);
+        EXPECT_EQ(panel(Panel::MainMenu).active_self(), !playing);
+        EXPECT_EQ(panel(Panel::InGame).active_self(), playing);
         EXPECT_EQ(gm().Joystick->object().active_self(), playing);
         EXPECT_EQ(gm().TargetIndicator->active_self(), playing);
         EXPECT_EQ(controller().Stopped, !playing);
@@ -37,7 +37,9 @@ TEST_F(Flow, StartRoutingShowsTheMenuOrResumesPlay) {
         EXPECT_FALSE(gm().played);
         EXPECT_FALSE(gm().Tutorials[0]->active_self());
         // Start routing hides nothing: the other panels keep the scene's flags.
-        for (int i : {2, 3, 4, 5, 7, 8}) EXPECT_FALSE(panel(i).active_self()) << i;
+        for (Panel p : {Panel::LevelComplete, Panel::Shop, Panel::RateUs, Panel::Privacy,
+                        Panel::Revive, Panel::GameOver})
+            EXPECT_FALSE(panel(p).active_self()) << panel_index(p);
     }
 }
 
@@ -45,17 +47,17 @@ TEST_F(Flow, ConsentSceneLeadsIntoTheMainMenu) {
     launch();
     EXPECT_EQ(engine().active_scene_name(), kGameplaySceneName);
     EXPECT_EQ(engine().active_scene_index(), 1);
-    EXPECT_TRUE(panel(0).active_self());
-    EXPECT_FALSE(panel(1).active_self());
+    EXPECT_TRUE(panel(Panel::MainMenu).active_self());
+    EXPECT_FALSE(panel(Panel::InGame).active_self());
 }
 
 TEST_F(Flow, PlayButtonSwitchesToTheGameAndReleasesTheFish) {
     for (const int tutorial : {0, 1}) {
         SCOPED_TRACE(tutorial);
         start(0, tutorial == 0);
-        press(panel(0), "Play");
-        EXPECT_FALSE(panel(0).active_self());
-        EXPECT_TRUE(panel(1).active_self());
+        press(panel(Panel::MainMenu), "Play");
+        EXPECT_FALSE(panel(Panel::MainMenu).active_self());
+        EXPECT_TRUE(panel(Panel::InGame).active_self());
         EXPECT_EQ(gm().Tutorials[0]->active_self(), tutorial == 0);
         EXPECT_FALSE(controller().Stopped);
         EXPECT_TRUE(gm().played);
@@ -95,18 +97,18 @@ TEST_F(Flow, LevelCompletePaysOnceAndAsksForARatingAfterLevelsZeroThreeAndSix) {
         store->set(keys::Coins, 40);
         store->set(keys::Rated, c.rated);
         start(c.level);
-        press(panel(0), "Play");
+        press(panel(Panel::MainMenu), "Play");
         log.clear();
         gm().LevelComplete();
         EXPECT_FALSE(player().active_self());
-        EXPECT_TRUE(panel(2).active_self());
+        EXPECT_TRUE(panel(Panel::LevelComplete).active_self());
         EXPECT_EQ(log.count("Level Completed"), 1u);
         EXPECT_EQ(GameManager::Coins, 290);
         EXPECT_EQ(gm().CoinsText->text(), "290");
         EXPECT_EQ(store->get(keys::Coins), 290);
         // The level advance waits for Next Level.
         EXPECT_EQ(store->get(keys::LevelNumber), c.level);
-        EXPECT_EQ(panel(4).active_self(), c.prompt);
+        EXPECT_EQ(panel(Panel::RateUs).active_self(), c.prompt);
         EXPECT_EQ(panels().is_invoking("LaterBtn"), c.prompt);
         GameManager::isPlaying = false;
     }
@@ -115,7 +117,7 @@ TEST_F(Flow, LevelCompletePaysOnceAndAsksForARatingAfterLevelsZeroThreeAndSix) {
 TEST_F(Flow, ReachingTheObjectiveCompletesTheLevelOnce) {
     store->set(keys::Coins, 0);
     start(1);
-    press(panel(0), "Play");
+    press(panel(Panel::MainMenu), "Play");
     // The objective met; on a level without a boss the next thing the fish touches ends it.
     GameManager::Eaten_ObjectiveFishCount = GameManager::ObjectiveFishCount;
     fb::SceneObject& stamina_up = gm().PowerUpsList[1].checked();
@@ -123,8 +125,8 @@ TEST_F(Flow, ReachingTheObjectiveCompletesTheLevelOnce) {
     seconds(1.0);
     EXPECT_EQ(log.count("Level Completed"), 1u);
     EXPECT_EQ(GameManager::Coins, 250);
-    EXPECT_TRUE(panel(2).active_self());
-    EXPECT_FALSE(panel(4).active_self());
+    EXPECT_TRUE(panel(Panel::LevelComplete).active_self());
+    EXPECT_FALSE(panel(Panel::RateUs).active_self());
     seconds(2.0);
     EXPECT_EQ(GameManager::Coins, 250);
     EXPECT_EQ(store->get(keys::Coins), 250);
@@ -154,15 +156,15 @@ TEST_F(Flow, LaterButtonAppearsFiveSecondsOfGameTimeAfterThePrompt) {
         }
         EXPECT_TRUE(later.active_self());
         // Later hides the prompt and leaves the level-complete panel.
-        press(panel(4), "Later");
-        EXPECT_FALSE(panel(4).active_self());
-        EXPECT_TRUE(panel(2).active_self());
+        press(panel(Panel::RateUs), "Later");
+        EXPECT_FALSE(panel(Panel::RateUs).active_self());
+        EXPECT_TRUE(panel(Panel::LevelComplete).active_self());
     }
 }
 
 TEST_F(Flow, RetryKeepsTheLevelAndGoesStraightBackIntoPlay) {
     start(2, /*tutorial=*/true);
-    press(panel(0), "Play");
+    press(panel(Panel::MainMenu), "Play");
     GameManager::GameOver = true;
     const auto loads = engine().scene_load_count();
     // A handle, not an address: the new instance may well reuse the old one's memory.
@@ -175,8 +177,8 @@ TEST_F(Flow, RetryKeepsTheLevelAndGoesStraightBackIntoPlay) {
     EXPECT_EQ(gm().LevelNumber, 2);
     EXPECT_FALSE(GameManager::GameOver);
     EXPECT_TRUE(GameManager::isPlaying);
-    EXPECT_TRUE(panel(1).active_self());
-    EXPECT_FALSE(panel(0).active_self());
+    EXPECT_TRUE(panel(Panel::InGame).active_self());
+    EXPECT_FALSE(panel(Panel::MainMenu).active_self());
     EXPECT_FALSE(controller().Stopped);
     EXPECT_TRUE(first_child_collider_enabled());
     // No tutorial card: Play did not run in this load.
@@ -186,15 +188,15 @@ TEST_F(Flow, RetryKeepsTheLevelAndGoesStraightBackIntoPlay) {
 
 TEST_F(Flow, HomeKeepsTheLevelAndReturnsToTheMainMenu) {
     start(2);
-    press(panel(0), "Play");
+    press(panel(Panel::MainMenu), "Play");
     GameManager::GameOver = true;
     gm().Home();
     frames(2);
     EXPECT_EQ(gm().LevelNumber, 2);
     EXPECT_FALSE(GameManager::isPlaying);
     EXPECT_FALSE(GameManager::GameOver);
-    EXPECT_TRUE(panel(0).active_self());
-    EXPECT_FALSE(panel(1).active_self());
+    EXPECT_TRUE(panel(Panel::MainMenu).active_self());
+    EXPECT_FALSE(panel(Panel::InGame).active_self());
     EXPECT_TRUE(controller().Stopped);
     EXPECT_FALSE(gm().Joystick->object().active_self());
 }
@@ -206,19 +208,19 @@ TEST_F(Flow, NextLevelStoresTheLevelShowsAnInterstitialAndReloadsIntoPlay) {
     engine().add_system(&ads);
     AdsManager::service = &ads;
     launch();  // a new player: level 0, through the consent scene
-    press(panel(0), "Play");
+    press(panel(Panel::MainMenu), "Play");
     gm().LevelComplete();
-    press(panel(2), "Next Level");
+    press(panel(Panel::LevelComplete), "Next Level");
     EXPECT_EQ(store->get(keys::LevelNumber), 1);
-    EXPECT_FALSE(panel(2).active_self());
+    EXPECT_FALSE(panel(Panel::LevelComplete).active_self());
     EXPECT_TRUE(ads.card().has_value());
     EXPECT_EQ(engine().clock().time_scale(), 0.0f);
 
     frames(2);
     // The next level is built at once behind the advertisement, straight into play.
     EXPECT_EQ(gm().LevelNumber, 1);
-    EXPECT_TRUE(panel(1).active_self());
-    EXPECT_FALSE(panel(0).active_self());
+    EXPECT_TRUE(panel(Panel::InGame).active_self());
+    EXPECT_FALSE(panel(Panel::MainMenu).active_self());
     EXPECT_FALSE(controller().Stopped);
     EXPECT_EQ(pooler().InGameFishes.count(), 100);
     // Nothing that counts game time runs until the advertisement closes.
@@ -254,24 +256,24 @@ TEST_F(Flow, SoundButtonTogglesTheMusicAndTheListenerVolumeOutlivesAReload) {
         EXPECT_EQ(sound.get_component<fb::UiRect>()->size_delta(), image.picture()->native_size());
     };
     ASSERT_EQ(image.picture()->name(), art::kSoundOn);
-    press(panel(0), "Sound");
+    press(panel(Panel::MainMenu), "Sound");
     expect(true, 0.0f, art::kSoundOff);
-    press(panel(0), "Sound");
+    press(panel(Panel::MainMenu), "Sound");
     expect(false, 1.0f, art::kSoundOn);
 
     // Muted, then reloaded: the music and the button come back from the scene data, the
     // listener volume stays at 0, so the game stays silent.
-    press(panel(0), "Sound");
+    press(panel(Panel::MainMenu), "Sound");
     gm().Home();
     frames(2);
     auto& image2 = *gm().VolumeButton->get_component<fb::Image>();
     EXPECT_FALSE(gm().BgSound->mute());
     EXPECT_EQ(image2.picture()->name(), art::kSoundOn);
     EXPECT_EQ(fb::Audio::listener_volume(), 0.0f);
-    press(panel(0), "Sound");
+    press(panel(Panel::MainMenu), "Sound");
     EXPECT_EQ(fb::Audio::listener_volume(), 0.0f);
     EXPECT_EQ(image2.picture()->name(), art::kSoundOff);
-    press(panel(0), "Sound");
+    press(panel(Panel::MainMenu), "Sound");
     EXPECT_EQ(fb::Audio::listener_volume(), 1.0f);
     EXPECT_EQ(image2.picture()->name(), art::kSoundOn);
 }
@@ -298,7 +300,7 @@ TEST_F(Flow, HalfAMinuteOfPlayOnABossLevelRunsWithoutAFault) {
     // Every part of the scene at work: steering, wandering, fleeing, the chase, eating,
     // pickups, respawns, deaths and the countdown. No callback may fail on scene data.
     start(3);
-    press(panel(0), "Play");
+    press(panel(Panel::MainMenu), "Play");
     const glm::vec2 stick =
         gm().Joystick->object().get_component<fb::UiRect>()->window_rect().center();
     fb::Input::push_pointer({fb::PointerEvent::Kind::Down, stick + glm::vec2(40.0f, 10.0f)});

@@ -65,7 +65,7 @@ std::string label_of(const fb::SceneObject& fish) {
 int objective_copies(FlowTest& t, const std::string& name) {
     const auto& pool = t.pooler().PooledObjects.items();
     int n = 0;
-    for (const fb::SceneObject* child : t.panel(1).children()) {
+    for (const fb::SceneObject* child : t.panel(Panel::InGame).children()) {
         const bool pooled =
             std::any_of(pool.begin(), pool.end(), [&](const auto& h) { return h.get() == child; });
         if (!pooled && child->name() == name) ++n;
@@ -102,7 +102,7 @@ TEST_F(LevelBuild, RunsItsStepsInOrderBeforeTheStartRouting) {
     EXPECT_EQ(log.count("STOPPED "), 1u);
 
     // Panel 1 holds the pool first, then the listed objective copies, then the five more.
-    const auto& children = panel(1).children();
+    const auto& children = panel(Panel::InGame).children();
     const auto first_pool =
         std::find(children.begin(), children.end(), pooler().PooledObjects[0].get());
     ASSERT_NE(first_pool, children.end());
@@ -114,7 +114,7 @@ TEST_F(LevelBuild, RunsItsStepsInOrderBeforeTheStartRouting) {
     // The start step ends stopped and not over; the menu follows (nothing was playing).
     EXPECT_TRUE(controller().Stopped);
     EXPECT_FALSE(GameManager::GameOver);
-    EXPECT_TRUE(panel(0).active_self());
+    EXPECT_TRUE(panel(Panel::MainMenu).active_self());
 }
 
 TEST_F(LevelBuild, ObjectiveCountAndLabelInEveryMode) {
@@ -160,7 +160,7 @@ TEST_F(LevelBuild, FishAreFittedAsTheirKindRequires) {
     for (const auto& fish : pooler().PooledObjects) {
         EXPECT_TRUE(is_fitted(*fish));
         EXPECT_TRUE(kinds.count(fish->name()));
-        EXPECT_EQ(fish->parent().get(), &panel(1));
+        EXPECT_EQ(fish->parent().get(), &panel(Panel::InGame));
     }
     // Unreleased copies wait inactive; released ones are active (in a hidden panel).
     EXPECT_TRUE(pooler().PooledObjects[99]->active_self());

@@ -16,24 +16,25 @@ using Panels = FlowTest;
 
 TEST_F(Panels, ShowAndHideByIndexAndAnIndexOutsideTheListChangesNothing) {
     start(1);
-    ASSERT_EQ(panels().PanelsList.count(), 9);
+    ASSERT_EQ(panels().PanelsList.count(), kPanelCount);
     panels().ShowPanel(8);
-    EXPECT_TRUE(panel(8).active_self());
+    EXPECT_TRUE(panel(Panel::GameOver).active_self());
     panels().HideSpecific_Panel(8);
-    EXPECT_FALSE(panel(8).active_self());
+    EXPECT_FALSE(panel(Panel::GameOver).active_self());
     EXPECT_THROW(panels().ShowPanel(9), fb::OutOfRangeError);
     EXPECT_THROW(panels().HideSpecific_Panel(-1), fb::OutOfRangeError);
-    EXPECT_TRUE(panel(0).active_self());
+    EXPECT_TRUE(panel(Panel::MainMenu).active_self());
     panels().HideAllPanels();
-    for (int i = 0; i < 9; ++i) EXPECT_FALSE(panel(i).active_self()) << i;
+    for (int i = 0; i < kPanelCount; ++i)
+        EXPECT_FALSE(panel(static_cast<Panel>(i)).active_self()) << i;
 }
 
 TEST_F(Panels, RateUsOpensTheStorePageWithThePackageIdAndRemembersIt) {
     start(0);
     gm().LevelComplete();
-    ASSERT_TRUE(panel(4).active_self());
-    press(panel(4), "Rate Us");
-    EXPECT_FALSE(panel(4).active_self());
+    ASSERT_TRUE(panel(Panel::RateUs).active_self());
+    press(panel(Panel::RateUs), "Rate Us");
+    EXPECT_FALSE(panel(Panel::RateUs).active_self());
     ASSERT_EQ(device.urls().size(), 1u);
     EXPECT_EQ(device.urls()[0], GameSettings::current().StorePageAddress + "?id=com.finbite.game");
     EXPECT_EQ(store->get(keys::Rated), 1);
@@ -46,9 +47,9 @@ TEST_F(Panels, RateUsOpensTheStorePageWithThePackageIdAndRemembersIt) {
 
 TEST_F(Panels, PrivacyPromptOpensThePolicyAndCloses) {
     start(1);
-    panels().ShowPanel(5);
-    press(panel(5), "Read Policy");
-    EXPECT_FALSE(panel(5).active_self());
+    panels().show(Panel::Privacy);
+    press(panel(Panel::Privacy), "Read Policy");
+    EXPECT_FALSE(panel(Panel::Privacy).active_self());
     ASSERT_EQ(device.urls().size(), 1u);
     EXPECT_EQ(device.urls()[0], GameSettings::current().PrivacyPolicyAddress);
 }
@@ -58,10 +59,10 @@ TEST_F(Panels, SettingsPanelSlidesInAndOutAndTwoClosingClicksHideAReopenedPanel)
     SettingsAnim& anim = *engine().find_component<SettingsAnim>();
     fb::SceneObject& settings = anim.settingsPanel.checked();
     fb::PanelSlide& slide = *settings.get_component<fb::PanelSlide>();
-    ASSERT_EQ(&settings, &panel(6));
+    ASSERT_EQ(&settings, &panel(Panel::Settings));
     ASSERT_FALSE(settings.active_self());
 
-    press(panel(0), "Settings");  // open
+    press(panel(Panel::MainMenu), "Settings");  // open
     EXPECT_TRUE(settings.active_self());
     EXPECT_TRUE(slide.get_bool("SettingsClicked"));
     seconds(0.5);

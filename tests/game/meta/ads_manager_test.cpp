@@ -194,7 +194,7 @@ TEST_P(RewardDispatch, AppliesExactlyItsTypesEffectAndResumesTime) {
     EXPECT_EQ(engine().store().get(keys::Unlock(4)), r.unlocks ? 1 : 0);
     EXPECT_EQ(!s.shop->BuyButton->active_self(), r.unlocks);
     EXPECT_EQ(s.fish->active_self(), r.revives);
-    EXPECT_EQ(s.panel(7).active_self(), !r.revives);
+    EXPECT_EQ(s.panel(Panel::Revive).active_self(), !r.revives);
     EXPECT_EQ(GameManager::Coins, 70);
     std::size_t complete_lines = 0;
     for (const auto& line : log.lines()) complete_lines += line.starts_with("Video Complete");

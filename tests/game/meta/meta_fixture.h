@@ -50,7 +50,7 @@ struct MiniGameplay {
     fb::Handle<AdsManager> ads;
     fb::Handle<fb::SceneObject> fish;  // the player fish
 
-    fb::SceneObject& panel(int i) const { return panels->PanelsList[i].checked(); }
+    fb::SceneObject& panel(Panel p) const { return panels->panel(p); }
     fb::PolygonCollider& own_collider() const {
         return *fish->get_component<fb::PolygonCollider>();
     }
@@ -83,7 +83,7 @@ inline MiniGameplay build_mini_gameplay(fb::Engine& e) {
     panels_holder->set_active(false);
     s.panels = panels_holder->add_component<PanelsManager>();
     PanelsManager::Instance = s.panels;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < kPanelCount; ++i) {
         auto p = ui_object(e, "Panel" + std::to_string(i), panel_root);
         p->set_active(false);
         s.panels->PanelsList.add(p);
@@ -101,8 +101,10 @@ inline MiniGameplay build_mini_gameplay(fb::Engine& e) {
     gm.StaminaBar = ui_object(e, "StaminaBar", gm.Ui)->add_component<fb::Image>();
     gm.StaminaBar->set_filled(true);
     gm.StaminaBar->set_fill_amount(0.0f);
-    gm.NoThanksButton = ui_object(e, "NoThanksButton", s.panels->PanelsList[7]);
-    gm.NoThanksText = ui_object(e, "NoThanksText", s.panels->PanelsList[7]);
+    gm.NoThanksButton =
+        ui_object(e, "NoThanksButton", s.panels->PanelsList[panel_index(Panel::Revive)]);
+    gm.NoThanksText =
+        ui_object(e, "NoThanksText", s.panels->PanelsList[panel_index(Panel::Revive)]);
     gm.NoThanksButton->set_active(false);
     gm.NoThanksText->set_active(false);
     gm.CoinsText = label(e, "CoinsText", "0", gm.Ui);
@@ -127,8 +129,9 @@ inline MiniGameplay build_mini_gameplay(fb::Engine& e) {
 
     auto revive_holder = e.create_object("Revive");
     s.revive = revive_holder->add_component<Revive>();
-    s.revive->RevivePanel = s.panels->PanelsList[7];
-    s.revive->ReviveCountdown = label(e, "Countdown", "10", s.panels->PanelsList[7]);
+    s.revive->RevivePanel = s.panels->PanelsList[panel_index(Panel::Revive)];
+    s.revive->ReviveCountdown =
+        label(e, "Countdown", "10", s.panels->PanelsList[panel_index(Panel::Revive)]);
 
     auto shop_holder = e.create_object("FishShop");
     s.shop = shop_holder->add_component<FishShop>();

@@ -29,7 +29,7 @@ TEST_F(ReviveTest, AnOfferFreezesPlayShowsPanel7AndCountsDownFrom10ToGameOver) {
     s.revive->TimeRemaining = 3.0f;
     OfferRevive();
     EXPECT_EQ(s.revive->TimeRemaining, 10.0f);
-    EXPECT_TRUE(s.panel(7).active_self());
+    EXPECT_TRUE(s.panel(Panel::Revive).active_self());
     EXPECT_FALSE(s.fish->active_self());
     EXPECT_FALSE(s.gm->Ui->active_self());
     EXPECT_FALSE(s.gm->Joystick->object().active_self());
@@ -42,7 +42,7 @@ TEST_F(ReviveTest, AnOfferFreezesPlayShowsPanel7AndCountsDownFrom10ToGameOver) {
         frames(1);
         ++frame;
         if (labels.back() != s.countdown()) labels.push_back(s.countdown());
-        ASSERT_FALSE(s.panel(8).active_self()) << "frame " << frame;
+        ASSERT_FALSE(s.panel(Panel::GameOver).active_self()) << "frame " << frame;
     }
     EXPECT_EQ(labels,
               (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}));
@@ -51,8 +51,8 @@ TEST_F(ReviveTest, AnOfferFreezesPlayShowsPanel7AndCountsDownFrom10ToGameOver) {
 
     // The first frame that finds the time at or below zero ends the offer.
     frames(1);
-    EXPECT_FALSE(s.panel(7).active_self());
-    EXPECT_TRUE(s.panel(8).active_self());
+    EXPECT_FALSE(s.panel(Panel::Revive).active_self());
+    EXPECT_TRUE(s.panel(Panel::GameOver).active_self());
     EXPECT_TRUE(GameManager::GameOver);
     EXPECT_EQ(s.countdown(), "0");
 }
@@ -79,8 +79,8 @@ TEST_F(ReviveTest, NoThanksComesFiveSecondsIntoTheOfferAndNoReviveLeavesGameOver
     EXPECT_TRUE(s.no_thanks_shown());
 
     s.revive->NoRevive();
-    EXPECT_FALSE(s.panel(7).active_self());
-    EXPECT_TRUE(s.panel(8).active_self());
+    EXPECT_FALSE(s.panel(Panel::Revive).active_self());
+    EXPECT_TRUE(s.panel(Panel::GameOver).active_self());
     seconds(6.0);
     EXPECT_FALSE(GameManager::GameOver);
 }
@@ -100,12 +100,12 @@ TEST_F(ReviveTest, ReviveEarlyHidesNoThanksNowWhichStillComesAtFiveSecondsAndThe
     EXPECT_FALSE(s.fish->active_self());
     seconds(0.6);  // watched to the end: paid out
     EXPECT_TRUE(s.fish->active_self());
-    EXPECT_FALSE(s.panel(7).active_self());
+    EXPECT_FALSE(s.panel(Panel::Revive).active_self());
     EXPECT_FALSE(s.no_thanks_shown());
     seconds(2.0);  // 5 s of game time after the death
     EXPECT_TRUE(s.no_thanks_shown());
     seconds(8.0);
-    EXPECT_FALSE(s.panel(8).active_self());
+    EXPECT_FALSE(s.panel(Panel::GameOver).active_self());
     EXPECT_FALSE(GameManager::GameOver);
 }
 
@@ -117,7 +117,7 @@ TEST_F(ReviveWithoutVideo, ReviveWithNoVideoLoadedShowsNothingAndTheCountdownEnd
     EXPECT_EQ(time_scale(), 1.0f);
     seconds(9.2);
     EXPECT_FALSE(s.fish->active_self());
-    EXPECT_TRUE(s.panel(8).active_self());
+    EXPECT_TRUE(s.panel(Panel::GameOver).active_self());
     EXPECT_TRUE(GameManager::GameOver);
 }
 
@@ -130,12 +130,12 @@ TEST_F(ReviveTest, ARewardAfterTheCountdownBringsTheFishBackUnderTheGameOverPane
     EXPECT_TRUE(s.fish->active_self());
     EXPECT_TRUE(s.gm->Ui->active_self());
     EXPECT_TRUE(s.gm->Joystick->object().active_self());
-    EXPECT_TRUE(s.panel(8).active_self());
+    EXPECT_TRUE(s.panel(Panel::GameOver).active_self());
 
     // A second death in the same scene: the countdown runs out, but panel 7 stays up.
     OfferRevive();
     seconds(10.5);
-    EXPECT_TRUE(s.panel(7).active_self());
+    EXPECT_TRUE(s.panel(Panel::Revive).active_self());
     EXPECT_LE(s.revive->TimeRemaining, 0.0f);
 }
 
@@ -165,7 +165,7 @@ TEST_F(ReviveTest, TheRestorationUndoesEachDeathSitesOwnSteps) {
         frames(10);
 
         RestoreRevivedPlayer();
-        EXPECT_FALSE(s.panel(7).active_self());
+        EXPECT_FALSE(s.panel(Panel::Revive).active_self());
         EXPECT_TRUE(s.fish->active_self());
         EXPECT_EQ(s.fish->position(), glm::vec3(0.0f));
         EXPECT_TRUE(s.gm->Ui->active_self());

@@ -73,7 +73,7 @@ TEST_P(EatingRow, HasTheEffectsOfItsRow) {
         EXPECT_EQ(store_int(keys::Tutorial), 1);
     }
     EXPECT_EQ(log.contains("Revive"), c.dies);
-    EXPECT_EQ(panel_shown(7), c.dies);
+    EXPECT_EQ(panel_shown(Panel::Revive), c.dies);
     if (c.dies) {
         EXPECT_TRUE(controller->Stopped);
         EXPECT_FALSE(own_collider().enabled());
@@ -110,7 +110,7 @@ TEST_F(EatingRuleTest, EatingTheBossDetachesItAndEndsTheBossTutorialAndTheLevel)
     EXPECT_FALSE(shark);
     EXPECT_FALSE(gm->Tutorials[2]->active_self());
     EXPECT_EQ(store_int(keys::BossTutorial), 1);
-    EXPECT_TRUE(panel_shown(2));
+    EXPECT_TRUE(panel_shown(Panel::LevelComplete));
     EXPECT_EQ(log.count("Level Completed"), 1u);
 }
 

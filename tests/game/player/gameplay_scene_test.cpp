@@ -32,7 +32,8 @@ class GameplaySceneTest : public fb::test::GameTest {
     GameManager& gm() { return *GameManager::Instance; }
     // The main menu's play button, as the player presses it.
     void press_play() {
-        fb::Button* play = find_button(*PanelsManager::Instance->PanelsList[0], "Play");
+        fb::Button* play =
+            find_button(*PanelsManager::Instance->PanelsList[panel_index(Panel::MainMenu)], "Play");
         ASSERT_NE(play, nullptr);
         play->click();
         frames(1);

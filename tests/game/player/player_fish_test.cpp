@@ -11,7 +11,7 @@ class PlayerFishTest : public PlayerTest {
   protected:
     // The death sequence's visible marks: revive panel up, fish, interface and joystick hidden.
     void expect_revive_offered() {
-        EXPECT_TRUE(panel_shown(7));
+        EXPECT_TRUE(panel_shown(Panel::Revive));
         EXPECT_FALSE(fish->active_self());
         EXPECT_FALSE(gm->Ui->active_self());
         EXPECT_FALSE(joystick_object->active_self());
@@ -59,7 +59,7 @@ TEST_F(PlayerFishTest, AnEmptyBarKillsAtExactlyZeroOncePerSceneLoad) {
     gm->StaminaBar->set_fill_amount(0.0006f);
     frames(1);
     EXPECT_NEAR(stamina(), 0.0001f, 1e-6f);
-    EXPECT_FALSE(panel_shown(7));
+    EXPECT_FALSE(panel_shown(Panel::Revive));
     EXPECT_TRUE(gm->Stamina);
 
     // 0.0005 drains to exactly 0; the frame step that follows offers the revive.
@@ -81,7 +81,7 @@ TEST_F(PlayerFishTest, AnEmptyBarKillsAtExactlyZeroOncePerSceneLoad) {
     gm->StaminaBar->set_fill_amount(0.0005f);
     frames(5);
     EXPECT_EQ(stamina(), 0.0f);
-    EXPECT_FALSE(panel_shown(7));
+    EXPECT_FALSE(panel_shown(Panel::Revive));
     EXPECT_TRUE(fish->active_self());
     EXPECT_TRUE(log.contains("False"));
     EXPECT_EQ(log.count("StaminaEnd False"), 1u);
@@ -160,7 +160,7 @@ TEST_F(PlayerFishTest, WithoutABossAnyContactCompletesAMetObjective) {
     set_objective(3, 3);
     pickup("Rock", sea);
     touch();
-    EXPECT_TRUE(panel_shown(2));
+    EXPECT_TRUE(panel_shown(Panel::LevelComplete));
     EXPECT_TRUE(log.contains("Level Completed"));
     EXPECT_EQ(GameManager::Coins, 250);
     EXPECT_FALSE(fish->active_self());
@@ -174,7 +174,7 @@ TEST_F(PlayerFishTest, AnOpenObjectiveOrALivingBossKeepsTheLevelGoing) {
     set_objective(2, 3);
     pickup("Rock", sea);
     touch();
-    EXPECT_FALSE(panel_shown(2));
+    EXPECT_FALSE(panel_shown(Panel::LevelComplete));
 
     // Objective met, boss alive: an ordinary fish does not complete, a child of the boss does.
     set_objective(3, 3);
@@ -182,12 +182,12 @@ TEST_F(PlayerFishTest, AnOpenObjectiveOrALivingBossKeepsTheLevelGoing) {
     shark->set_position({0.0f, 3.0f, 0.0f});  // out of reach for now
     enemy("Green", "Green");
     touch();
-    EXPECT_FALSE(panel_shown(2));
+    EXPECT_FALSE(panel_shown(Panel::LevelComplete));
     EXPECT_TRUE(fish->active_self());
 
     shark->set_position(fish->position());
     touch();
-    EXPECT_TRUE(panel_shown(2));
+    EXPECT_TRUE(panel_shown(Panel::LevelComplete));
     EXPECT_EQ(log.count("Level Completed"), 1u);
 }
 

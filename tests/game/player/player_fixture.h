@@ -60,7 +60,7 @@ class PlayerTest : public fb::test::GameTest {
         pooler = offstage->add_component<ObjectPooler>();
         ObjectPooler::Instance = pooler;
 
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < kPanelCount; ++i) {
             auto panel = make("panel" + std::to_string(i));
             panel->set_active(false);
             panels->PanelsList.add(panel);
@@ -197,7 +197,7 @@ class PlayerTest : public fb::test::GameTest {
             pooler->ObjectiveFish_List.add(make(kind + " listed", offstage));
     }
     float stamina() const { return gm->StaminaBar->fill_amount(); }
-    bool panel_shown(int i) const { return panels->PanelsList[i]->active_self(); }
+    bool panel_shown(Panel p) const { return panels->panel(p).active_self(); }
     int store_int(std::string_view key) { return engine().store().get(key, 0); }
 
     static constexpr float kPadWidth = 300.0f;

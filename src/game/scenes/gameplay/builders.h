@@ -47,7 +47,7 @@ void build_pickup_templates(fb::Engine& engine, const Managers& m);
 
 // ---- the canvas and its panels; each panel builder returns its panel, inactive
 fb::Handle<fb::SceneObject> build_canvas(fb::Engine& engine);
-// Panel 1 (in_game_panel.cpp): the parent of the level's fish, with the HUD, the joystick
+// Panel::InGame (in_game_panel.cpp): the parent of the level's fish, with the HUD, the joystick
 // and the tutorial cards.
 fb::Handle<fb::SceneObject> build_in_game_panel(const Ui& ui,
                                                 const fb::Handle<fb::SceneObject>& canvas,
@@ -57,15 +57,15 @@ void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const M
 void build_joystick(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const Managers& m);
 void build_tutorial_cards(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game,
                           const Managers& m);
-// Panel 0; `play` receives its Play button, bound by build_gameplay_scene once every panel
+// Panel::MainMenu; `play` receives its Play button, bound by build_gameplay_scene once every panel
 // exists.
 fb::Handle<fb::SceneObject> build_main_menu(const Ui& ui, const fb::Handle<fb::SceneObject>& canvas,
                                             const Managers& m, fb::Handle<fb::Button>& play);
-// Panel 6, a child of the main menu.
+// Panel::Settings, a child of the main menu.
 fb::Handle<fb::SceneObject> build_settings_panel(const Ui& ui,
                                                  const fb::Handle<fb::SceneObject>& main_menu,
                                                  const Managers& m);
-// Panel 3, then the templates of its selection buttons.
+// Panel::Shop, then the templates of its selection buttons.
 fb::Handle<fb::SceneObject> build_shop_panel(const Ui& ui,
                                              const fb::Handle<fb::SceneObject>& canvas,
                                              const Managers& m);

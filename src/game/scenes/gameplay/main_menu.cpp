@@ -15,7 +15,7 @@ fb::Handle<fb::SceneObject> build_main_menu(const Ui& ui, const fb::Handle<fb::S
         ui.button(panel, "Play", "Play", {0.5f, 0.0f}, {0.0f, 260.0f}, kPrimary, {520.0f, 170.0f});
     ui.button(panel, "ShopButton", "Shop", {1.0f, 0.0f}, {-kMargin - 170.0f, kMargin + 75.0f},
               kSecondary, {340.0f, 150.0f})
-        ->add_binding(m.panels, "ShowPanel", 3);
+        ->add_binding(m.panels, "ShowPanel", panel_index(Panel::Shop));
     auto settings_button =
         ui.button(panel, "SettingsButton", "", {0.0f, 1.0f},
                   {kFpsClearance + 70.0f, -kMargin - 70.0f}, kClear, {140.0f, 140.0f});

@@ -15,7 +15,7 @@ fb::Handle<fb::SceneObject> build_privacy_panel(const Ui& ui,
     ui.button(card, "PrivacyPolicy", "Read Policy", {0.5f, 0.0f}, {-230.0f, 120.0f}, kPrimary)
         ->add_binding(m.panels, "PrivacyPolicy");
     ui.button(card, "Close", "Close", {0.5f, 0.0f}, {230.0f, 120.0f}, kSecondary)
-        ->add_binding(m.panels, "HideSpecific_Panel", 5);
+        ->add_binding(m.panels, "HideSpecific_Panel", panel_index(Panel::Privacy));
     return panel;
 }
 

@@ -20,7 +20,7 @@ fb::Handle<fb::SceneObject> build_rate_us_panel(const Ui& ui,
     ui.button(card, "RateUs", "Rate Us", {0.5f, 0.0f}, {-220.0f, 120.0f}, kPrimary)
         ->add_binding(m.panels, "RateUs");
     auto later = ui.button(card, "Later", "Later", {0.5f, 0.0f}, {220.0f, 120.0f}, kSecondary);
-    later->add_binding(m.panels, "HideSpecific_Panel", 4);
+    later->add_binding(m.panels, "HideSpecific_Panel", panel_index(Panel::RateUs));
     later->object().set_active(false);
     m.panels->RateUsLater_Button = later->object_handle();
     return panel;

@@ -18,9 +18,9 @@ fb::Handle<fb::SceneObject> build_settings_panel(const Ui& ui,
     ui.label(panel, "Title", "Settings", {0.5f, 1.0f}, {0.0f, -65.0f}, {480.0f, 90.0f}, 64.0f,
              true);
     ui.button(panel, "Privacy", "Privacy", {0.5f, 1.0f}, {0.0f, -180.0f}, kSecondary, row)
-        ->add_binding(m.panels, "ShowPanel", 5);
+        ->add_binding(m.panels, "ShowPanel", panel_index(Panel::Privacy));
     auto rate = ui.button(panel, "Rate", "Rate Us", {0.5f, 1.0f}, {0.0f, -310.0f}, kSecondary, row);
-    rate->add_binding(m.panels, "ShowPanel", 4);
+    rate->add_binding(m.panels, "ShowPanel", panel_index(Panel::RateUs));
     rate->add_binding(m.panels, "Show_LaterButton");
     ui.button(panel, "Quit", "Quit", {0.5f, 1.0f}, {0.0f, -440.0f}, kDanger, row)
         ->add_binding(m.gm, "Exit");

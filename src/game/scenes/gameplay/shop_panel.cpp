@@ -53,7 +53,7 @@ fb::Handle<fb::SceneObject> build_shop_panel(const Ui& ui,
 
     shop.CoinsText = ui.coins(panel);
     ui.button(panel, "Back", "Back", {0.0f, 0.0f}, {kMargin + 210.0f, kMargin + 65.0f}, kSecondary)
-        ->add_binding(m.panels, "HideSpecific_Panel", 3);
+        ->add_binding(m.panels, "HideSpecific_Panel", panel_index(Panel::Shop));
     return panel;
 }
 
