@@ -8,9 +8,18 @@
 // fish-fish pairs never count. Frames are 1/60 s with the fixed step set to 1/60 s, so every
 // frame has exactly one fixed step and one contact evaluation.
 //
-// Prints: finbite-bench N=<N> frames=<F> ms_per_frame=<x>
-// (wall time from the start of frame 1 to the end of frame F, divided by F; spawning is
-// left out). Run it on a release build.
+// Modes (third argument, default "player"):
+//   player  only the player asks the broadphase for its overlaps (fish have no body)
+//   every   every fish has a body of its own and asks for its own overlaps, so fish-fish
+//           pairs count as well (the way engines that report each body's overlaps work);
+//           fish still react only to the player
+//
+// Prints: finbite-bench N=<N> frames=<F> ms_per_frame=<x> mode=<m> player_contacts=<c>
+//         pairs=<p> checksum=<s>
+// ms_per_frame: wall time from the start of frame 1 to the end of frame F, divided by F
+// (spawning is left out). player_contacts: stay calls fish got from the player over the run;
+// pairs: counting pairs summed over every evaluation; checksum: the fish's final positions
+// summed, weighted by index (equal runs print equal numbers). Run it on a release build.
 
 #include <algorithm>
 #include <chrono>
@@ -18,12 +27,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/math/rotation.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 
 namespace {
 
@@ -32,6 +43,8 @@ constexpr float kFishSpeed = 3.0f;
 constexpr float kArrival = 0.19f;
 constexpr float kRest = 0.25f;
 constexpr float kFleeStep = 0.05f;
+
+long g_player_contacts = 0;
 
 class BenchPlayer : public fb::ComponentOf<BenchPlayer> {
   public:
@@ -52,7 +65,10 @@ class BenchFish : public fb::ComponentOf<BenchFish> {
   protected:
     void on_start() override { pick_target(); }
     void on_contact_stay(fb::Collider& other) override {
-        if (&other.object() == player) m_touching = true;
+        if (&other.object() == player) {
+            m_touching = true;
+            ++g_player_contacts;
+        }
     }
     void on_frame() override {
         fb::SceneObject& me = object();
@@ -98,11 +114,15 @@ bool parse_count(const char* text, long min, long& out) {
 
 int main(int argc, char** argv) {
     long n = 0, frames = 0;
-    if (argc != 3 || !parse_count(argv[1], 0, n) || !parse_count(argv[2], 1, frames)) {
+    const std::string mode = argc == 4 ? argv[3] : "player";
+    if (argc < 3 || argc > 4 || !parse_count(argv[1], 0, n) || !parse_count(argv[2], 1, frames) ||
+        (mode != "player" && mode != "every")) {
         std::fprintf(stderr,
-                     "usage: finbite-bench N F\n"
+                     "usage: finbite-bench N F [player|every]\n"
                      "  N  number of fish (a whole number, 0 or more)\n"
-                     "  F  number of frames to time (a whole number, 1 or more)\n");
+                     "  F  number of frames to time (a whole number, 1 or more)\n"
+                     "  player: only the player asks for overlaps (default);\n"
+                     "  every: every fish has a body and asks for its own\n");
         return 2;
     }
     fb::Log::set_stderr_enabled(true);
@@ -116,19 +136,34 @@ int main(int argc, char** argv) {
     player->add_component<fb::RigidBody2D>();
     player->add_component<BenchPlayer>();
     player->set_position({6.0f, 0.0f, 0.0f});
+    std::vector<fb::SceneObject*> fishes;
     for (long i = 0; i < n; ++i) {
         auto fish = engine.create_object("fish");
         fish->set_position({fb::Random::range_float(-kHalfSea, kHalfSea),
                             fb::Random::range_float(-kHalfSea, kHalfSea), 0.0f});
         fish->add_component<fb::CircleCollider>(0.5f)->set_trigger(true);
+        if (mode == "every") fish->add_component<fb::RigidBody2D>();
         fish->add_component<BenchFish>()->player = player.get();
+        fishes.push_back(fish.get());
     }
 
+    long pairs = 0;
     auto start = std::chrono::steady_clock::now();
-    engine.run_frames(static_cast<int>(frames));
+    for (long f = 0; f < frames; ++f) {
+        engine.run_frames(1);
+        pairs += static_cast<long>(engine.physics().current_pairs().size());
+    }
     auto end = std::chrono::steady_clock::now();
     double ms = std::chrono::duration<double, std::milli>(end - start).count() /
                 static_cast<double>(frames);
-    std::printf("finbite-bench N=%ld frames=%ld ms_per_frame=%.4f\n", n, frames, ms);
+    double checksum = 0.0;
+    for (std::size_t i = 0; i < fishes.size(); ++i) {
+        glm::vec3 p = fishes[i]->position();
+        checksum += static_cast<double>(i + 1) * (static_cast<double>(p.x) + 2.0 * p.y);
+    }
+    std::printf(
+        "finbite-bench N=%ld frames=%ld ms_per_frame=%.4f mode=%s player_contacts=%ld pairs=%ld "
+        "checksum=%.3f\n",
+        n, frames, ms, mode.c_str(), g_player_contacts, pairs, checksum);
     return 0;
 }

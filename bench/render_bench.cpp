@@ -14,6 +14,8 @@
 //                     fish move, tiles of the backdrop come into view, levels change
 //   BM_FirstFrame     a new renderer for every draw: everything in view rasterised (what a
 //                     level start costs when nothing is cached yet)
+//   BM_FullFrameBlit  the machine's floor: one full-screen texture copied onto the cleared
+//                     frame and presented, with nothing else drawn
 //
 // Counters: "commands" is the draw list's length, "pictures" the picture commands in it,
 // "textures" and "MB" the cache's textures and their size after the run, "rasterised" the
@@ -32,6 +34,8 @@
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_renderer.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -140,11 +144,34 @@ void BM_FirstFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(rasterised), benchmark::Counter::kAvgIterations);
 }
 
+void BM_FullFrameBlit(benchmark::State& state) {
+    auto renderer = fb::SdlRenderer::create_offscreen(kSize);
+    SDL_Renderer* r = renderer->sdl_renderer();
+    SDL_Texture* frame =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kSize.x, kSize.y);
+    if (!frame) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSize.x) * kSize.y);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    SDL_UpdateTexture(frame, nullptr, pixels.data(), kSize.x * 4);
+    for (auto _ : state) {
+        SDL_RenderClear(r);
+        SDL_RenderCopy(r, frame, nullptr, nullptr);
+        SDL_RenderPresent(r);
+        benchmark::DoNotOptimize(r);
+    }
+    SDL_DestroyTexture(frame);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Frame, cached, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, direct, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Playing)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrameBlit)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

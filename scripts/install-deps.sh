@@ -14,6 +14,10 @@ packages=(
 if [[ "${FINBITE_WITH_X:-0}" == 1 ]]; then
   packages+=(xvfb imagemagick)
 fi
+# scripts/bench.sh: peak memory through /usr/bin/time.
+if [[ "${FINBITE_WITH_BENCH:-0}" == 1 ]]; then
+  packages+=(time)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
