@@ -35,10 +35,17 @@
 //
 // Instantiating a template copies each component with its copy constructor; handles inside
 // the copy that pointed into the template point to the copy's own objects.
+//
+// Lookups by type (SceneObject::get_component<T>, Component::as<T>) follow a chain of type
+// records, one per class, from the component's own class up to Component, instead of a
+// dynamic_cast: a few pointer comparisons. An abstract base between Component and the
+// concrete classes (such as Collider) derives from Component directly; classes that are not
+// components (interfaces mixed in, such as PointerHandler) are found with a cast.
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/entity.h"
 #include "platform/core/handle.h"
@@ -52,6 +59,40 @@ class SceneObject;
 class Collider;
 class Clock;
 
+class Component;
+
+// One per component class: identity by address, with the record of its base class.
+struct ComponentType {
+    const ComponentType* base;
+};
+
+namespace detail {
+// The component class that T derives from: an abstract base derives from Component directly.
+template <class T>
+struct ComponentBaseOf {
+    using type = Component;
+};
+template <class T>
+requires requires {
+    typename T::ComponentSelf;
+}
+struct ComponentBaseOf<T> {
+    static_assert(std::is_same_v<typename T::ComponentSelf, T>,
+                  "a component class derives from ComponentOf<Itself, Base>");
+    using type = typename T::ComponentBase;
+};
+}  // namespace detail
+
+template <class T>
+struct ComponentTypeOf {
+    static constexpr ComponentType value{
+        &ComponentTypeOf<typename detail::ComponentBaseOf<T>::type>::value};
+};
+template <>
+struct ComponentTypeOf<Component> {
+    static constexpr ComponentType value{nullptr};
+};
+
 class Component : public Entity {
   public:
     Component() = default;
@@ -64,6 +105,25 @@ class Component : public Entity {
     virtual const OperationTable& operations() const = 0;
     // Lower starts first among the components waiting to start in the same frame.
     virtual int start_order() const { return 0; }
+    // True for the classes the UI system draws or routes pointers to: objects whose subtree
+    // holds none are skipped by its walks. Asked once, when the component is attached.
+    virtual bool is_ui_element() const { return false; }
+    // The record of this component's own class (see ComponentTypeOf).
+    virtual const ComponentType& component_type() const = 0;
+
+    // This component as a T, or nullptr when it is not one.
+    template <class T>
+    T* as() {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return is_type(&ComponentTypeOf<T>::value) ? static_cast<T*>(this) : nullptr;
+        } else {
+            return dynamic_cast<T*>(this);
+        }
+    }
+    template <class T>
+    const T* as() const {
+        return const_cast<Component*>(this)->as<T>();
+    }
 
     // The object this component is attached to (throws when it is gone).
     inline SceneObject& object() const;
@@ -118,6 +178,15 @@ class Component : public Entity {
     friend class SceneObject;
     friend class PhysicsWorld;
     [[noreturn]] static void throw_not_attached();
+    bool is_type(const ComponentType* wanted) const {
+        const ComponentType* t = m_type ? m_type : &component_type();
+        for (; t; t = t->base)
+            if (t == wanted) return true;
+        return false;
+    }
+
+    const ComponentType* m_type = nullptr;  // component_type(), cached when attached
+    bool m_ui_element = false;              // is_ui_element(), counted in the objects above
 
     SceneObject* m_object = nullptr;
     bool m_enabled = true;
@@ -134,7 +203,11 @@ class Component : public Entity {
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
   public:
+    using ComponentSelf = Derived;
+    using ComponentBase = Base;
+
     std::string_view type_name() const override { return Derived::kTypeName; }
+    const ComponentType& component_type() const override { return ComponentTypeOf<Derived>::value; }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

@@ -56,6 +56,7 @@ SceneObject& Engine::new_object(std::string name, SceneObject* parent, bool is_t
         o.m_template = o.m_template || parent->m_template;
         parent->add_child_at_end(&o);
     }
+    // (A new object is marked for its first world transform and holds no UI elements.)
     o.refresh_hierarchy_active();
     return o;
 }
@@ -80,6 +81,7 @@ SceneObject* Engine::copy_tree(const SceneObject& original, SceneObject* parent,
     copy.m_local_position = original.m_local_position;
     copy.m_local_rotation = original.m_local_rotation;
     copy.m_local_scale = original.m_local_scale;
+    copy.transform_changed();
     remap[original.slot()] = SlotTable::Id{copy.slot(), copy.generation()};
     made.push_back(&copy);
     for (const auto& c : original.m_components) {
@@ -129,6 +131,9 @@ Handle<SceneObject> Engine::instantiate(const SceneObject& original, SceneObject
 }
 
 void Engine::register_component(Component& c) {
+    c.m_type = &c.component_type();
+    c.m_ui_element = c.is_ui_element();
+    if (c.m_ui_element) c.m_object->add_ui_elements(1);
     c.m_sequence = m_next_sequence++;
     c.m_engine_index = m_components.size();
     m_components.push_back(&c);
@@ -213,6 +218,8 @@ void Engine::mark_survives_scene_load(SceneObject& object) {
 void Engine::remove_component(Component& c) {
     for (EngineSystem* s : m_systems) s->component_removed(c);
     c.on_detached();
+    if (c.m_ui_element && c.m_object) c.m_object->add_ui_elements(-1);
+    c.m_ui_element = false;
     if (c.m_engine_index < m_components.size() && m_components[c.m_engine_index] == &c)
         m_components[c.m_engine_index] = nullptr;
     // Only components that have not started (or not been created) can sit in these queues.
@@ -230,6 +237,7 @@ void Engine::remove_object_tree(SceneObject& object) {
     while (!object.m_children.empty()) remove_object_tree(*object.m_children.back());
     for (auto& c : object.m_components) remove_component(*c);
     object.m_components.clear();
+    assert(object.m_ui_elements == 0 && "every UI element below has been removed");
     if (object.m_parent) object.m_parent->remove_child(&object);
     object.m_parent = nullptr;
     std::size_t index = object.m_engine_index;

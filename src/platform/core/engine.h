@@ -93,7 +93,7 @@ class Engine {
     template <class T>
     Handle<T> find_component() const {
         for (Component* c : m_components)
-            if (auto* t = dynamic_cast<T*>(c);
+            if (auto* t = c ? c->template as<T>() : nullptr;
                 t && !t->m_destroy_pending && t->is_active_and_enabled())
                 return t;
         return {};

@@ -80,6 +80,29 @@ void SceneObject::remove_child(SceneObject* child) {
     m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
 }
 
+void SceneObject::mark_world_dirty() {
+    m_world_dirty = true;
+    for (SceneObject* c : m_children)
+        if (!c->m_world_dirty) c->mark_world_dirty();
+}
+
+void SceneObject::update_world() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_local_position) *
+                      glm::mat4_cast(m_local_rotation) * glm::scale(glm::mat4(1.0f), m_local_scale);
+    if (m_parent) {
+        const World& p = m_parent->world();
+        m_world.matrix = p.matrix * local;
+        m_world.rotation = p.rotation * m_local_rotation;
+        m_world.scale = p.scale * m_local_scale;
+    } else {
+        m_world.matrix = local;
+        m_world.rotation = m_local_rotation;
+        m_world.scale = m_local_scale;
+    }
+    m_world.inverse_ok = false;
+    m_world_dirty = false;
+}
+
 void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     if (parent == m_parent) return;
     for (SceneObject* p = parent; p; p = p->m_parent) {
@@ -89,12 +112,18 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     glm::quat world_rot = rotation();
     glm::vec3 world_scale = lossy_scale();
     bool was = active_in_hierarchy();
-    if (m_parent) m_parent->remove_child(this);
+    const int ui = m_ui_elements;
+    if (m_parent) {
+        if (ui) m_parent->add_ui_elements(-ui);
+        m_parent->remove_child(this);
+    }
     m_parent = parent;
     if (parent) {
         parent->add_child_at_end(this);
         m_template = parent->m_template;
+        if (ui) parent->add_ui_elements(ui);
     }
+    transform_changed();
     refresh_hierarchy_active();
     if (keep_world) {
         set_position(world_pos);
@@ -103,12 +132,14 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
         auto safe_div = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
         m_local_scale = {safe_div(world_scale.x, ps.x), safe_div(world_scale.y, ps.y),
                          safe_div(world_scale.z, ps.z)};
+        transform_changed();
     }
     if (!was && active_in_hierarchy()) m_engine->object_became_active(*this);
 }
 
 void SceneObject::set_local_rotation(const glm::quat& q) {
     m_local_rotation = glm::normalize(q);
+    transform_changed();
 }
 
 glm::vec3 SceneObject::local_euler_angles() const {
@@ -117,34 +148,32 @@ glm::vec3 SceneObject::local_euler_angles() const {
 
 void SceneObject::set_local_euler_angles(const glm::vec3& degrees) {
     m_local_rotation = fb::euler(degrees);
-}
-
-glm::mat4 SceneObject::local_to_world() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), m_local_position) *
-                  glm::mat4_cast(m_local_rotation) * glm::scale(glm::mat4(1.0f), m_local_scale);
-    return m_parent ? m_parent->local_to_world() * m : m;
+    transform_changed();
 }
 
 glm::mat4 SceneObject::world_to_local() const {
-    return glm::inverse(local_to_world());
-}
-
-glm::vec3 SceneObject::world_position_through_parents() const {
-    return glm::vec3(m_parent->local_to_world() * glm::vec4(m_local_position, 1.0f));
+    const World& w = world();
+    if (!w.inverse_ok) {
+        m_world.inverse = glm::inverse(w.matrix);
+        m_world.inverse_ok = true;
+    }
+    return m_world.inverse;
 }
 
 void SceneObject::set_world_position_through_parents(const glm::vec3& world) {
-    glm::mat4 parent = m_parent->local_to_world();
+    const glm::mat4& parent = m_parent->world().matrix;
     if (std::abs(glm::determinant(parent)) < 1e-18f) {
         // A parent scaled to nothing maps every local point onto its own position.
         return;
     }
-    m_local_position = glm::vec3(glm::inverse(parent) * glm::vec4(world, 1.0f));
+    m_local_position = glm::vec3(m_parent->world_to_local() * glm::vec4(world, 1.0f));
+    transform_changed();
 }
 
 void SceneObject::set_rotation(const glm::quat& world) {
     glm::quat w = glm::normalize(world);
     m_local_rotation = m_parent ? glm::normalize(glm::inverse(m_parent->rotation()) * w) : w;
+    transform_changed();
 }
 
 glm::vec3 SceneObject::euler_angles() const {

@@ -1,6 +1,8 @@
 #pragma once
 // Scene objects: a name, a tag, an own active flag, a parent and ordered children, a
-// transform and components. World position and rotation are derived through the parents.
+// transform and components. World position and rotation are derived through the parents and
+// cached: a change of a local transform or of the parent marks the object and its
+// descendants, and the next world query recomputes what is marked.
 // Axes: x to the right, y up, z into the screen; an object's local right, up and forward are
 // +x, +y and +z. Rotations are unit quaternions (see platform/math/rotation.h).
 //
@@ -69,36 +71,39 @@ class SceneObject : public Entity {
 
     // Transform, local.
     const glm::vec3& local_position() const { return m_local_position; }
-    void set_local_position(const glm::vec3& p) { m_local_position = p; }
+    void set_local_position(const glm::vec3& p) {
+        m_local_position = p;
+        transform_changed();
+    }
     const glm::quat& local_rotation() const { return m_local_rotation; }
     void set_local_rotation(const glm::quat& q);
     const glm::vec3& local_scale() const { return m_local_scale; }
-    void set_local_scale(const glm::vec3& s) { m_local_scale = s; }
+    void set_local_scale(const glm::vec3& s) {
+        m_local_scale = s;
+        transform_changed();
+    }
     glm::vec3 local_euler_angles() const;
     void set_local_euler_angles(const glm::vec3& degrees);
 
     // Transform, world.
-    glm::mat4 local_to_world() const;
+    glm::mat4 local_to_world() const { return world().matrix; }
     glm::mat4 world_to_local() const;
     glm::vec3 position() const {
-        return m_parent ? world_position_through_parents() : m_local_position;
+        return m_parent ? glm::vec3(world().matrix[3]) : m_local_position;
     }
     void set_position(const glm::vec3& world) {
         if (m_parent) {
             set_world_position_through_parents(world);
         } else {
             m_local_position = world;
+            transform_changed();
         }
     }
-    glm::quat rotation() const {
-        return m_parent ? m_parent->rotation() * m_local_rotation : m_local_rotation;
-    }
+    glm::quat rotation() const { return m_parent ? world().rotation : m_local_rotation; }
     void set_rotation(const glm::quat& world);
     glm::vec3 euler_angles() const;
     // Product of the local scales up the hierarchy (rotation ignored).
-    glm::vec3 lossy_scale() const {
-        return m_parent ? m_parent->lossy_scale() * m_local_scale : m_local_scale;
-    }
+    glm::vec3 lossy_scale() const { return m_parent ? world().scale : m_local_scale; }
     glm::vec3 right() const;
     glm::vec3 up() const;
     glm::vec3 forward() const;
@@ -125,14 +130,14 @@ class SceneObject : public Entity {
     template <class T>
     Handle<T> get_component() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template as<T>()) return t;
         return {};
     }
     template <class T>
     std::vector<Handle<T>> get_components() const {
         std::vector<Handle<T>> out;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = c->template as<T>()) out.push_back(t);
         return out;
     }
     // Searches this object and then its descendants, depth first.
@@ -154,6 +159,10 @@ class SceneObject : public Entity {
         return nullptr;
     }
 
+    // True when this object or a descendant has a component that is a UI element
+    // (Component::is_ui_element): the UI system leaves other subtrees alone.
+    bool has_ui_elements() const { return m_ui_elements > 0; }
+
     // Creates a child object (a template's child is a template too).
     Handle<SceneObject> create_child(std::string name);
 
@@ -165,10 +174,32 @@ class SceneObject : public Entity {
     friend class RigidBody2D;
     SceneObject(Engine& engine, std::string name, bool is_template);
 
+    // The cached world transform and what is derived from it.
+    struct World {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::mat4 inverse{1.0f};  // valid while inverse_ok
+        bool inverse_ok = false;
+    };
+    const World& world() const {
+        if (m_world_dirty) update_world();
+        return m_world;
+    }
+    void update_world() const;
+    // Marks this object's and its descendants' world transforms for recomputation.
+    void transform_changed() {
+        if (!m_world_dirty) mark_world_dirty();
+    }
+    void mark_world_dirty();
+
     void attach(std::unique_ptr<Component> component);
     void add_child_at_end(SceneObject* child);
-    glm::vec3 world_position_through_parents() const;
     void set_world_position_through_parents(const glm::vec3& world);
+    // Adds delta to the UI element count of this object and its ancestors.
+    void add_ui_elements(int delta) {
+        for (SceneObject* o = this; o; o = o->m_parent) o->m_ui_elements += delta;
+    }
     void remove_child(SceneObject* child);
     // Recomputes the cached hierarchy flag of this object and its descendants.
     void refresh_hierarchy_active();
@@ -189,6 +220,10 @@ class SceneObject : public Entity {
     glm::vec3 m_local_position{0.0f};
     glm::quat m_local_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_local_scale{1.0f};
+    mutable World m_world;
+    mutable bool m_world_dirty = true;
+    // Components that are UI elements on this object and its descendants.
+    int m_ui_elements = 0;
 
     std::size_t m_engine_index = 0;  // position in the engine's object table
     std::uint64_t m_sequence = 0;

@@ -11,14 +11,14 @@ namespace fb {
 PhysicsWorld::PhysicsWorld(Engine& engine) : m_engine(engine) {}
 
 void PhysicsWorld::component_added(Component& c) {
-    if (auto* col = dynamic_cast<Collider*>(&c)) {
+    if (auto* col = c.as<Collider>()) {
         col->m_world_index = m_colliders.size();
         m_colliders.push_back(col);
     }
 }
 
 void PhysicsWorld::component_removed(Component& c) {
-    auto* col = dynamic_cast<Collider*>(&c);
+    auto* col = c.as<Collider>();
     if (!col || col->m_world_index >= m_colliders.size()) return;
     std::size_t i = col->m_world_index;
     m_colliders[i] = m_colliders.back();

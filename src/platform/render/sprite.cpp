@@ -85,11 +85,11 @@ WorldRenderer::~WorldRenderer() {
 }
 
 void WorldRenderer::component_added(Component& c) {
-    if (auto* s = dynamic_cast<SpriteRenderer*>(&c)) m_sprites.push_back(s);
+    if (auto* s = c.as<SpriteRenderer>()) m_sprites.push_back(s);
 }
 
 void WorldRenderer::component_removed(Component& c) {
-    if (auto* s = dynamic_cast<SpriteRenderer*>(&c))
+    if (auto* s = c.as<SpriteRenderer>())
         m_sprites.erase(std::remove(m_sprites.begin(), m_sprites.end(), s), m_sprites.end());
 }
 

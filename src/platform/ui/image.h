@@ -13,6 +13,7 @@ namespace fb {
 class Image : public ComponentOf<Image> {
   public:
     static constexpr std::string_view kTypeName = "Image";
+    bool is_ui_element() const override { return true; }
 
     const PictureRef& picture() const { return m_picture; }
     void set_picture(PictureRef picture) { m_picture = std::move(picture); }

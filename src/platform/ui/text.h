@@ -13,6 +13,7 @@ namespace fb {
 class Text : public ComponentOf<Text> {
   public:
     static constexpr std::string_view kTypeName = "Text";
+    bool is_ui_element() const override { return true; }
     Text() = default;
     explicit Text(std::string text) : m_text(std::move(text)) {}
 

@@ -53,6 +53,7 @@ struct UiPlacement {
 class UiRect : public ComponentOf<UiRect> {
   public:
     static constexpr std::string_view kTypeName = "UiRect";
+    bool is_ui_element() const override { return true; }
 
     glm::vec2 anchor_min() const { return m_anchor_min; }
     glm::vec2 anchor_max() const { return m_anchor_max; }

@@ -26,12 +26,15 @@ bool has_canvas_above(const SceneObject& o) {
 
 // Calls f(object, placement) for every object of the canvas that is active in the hierarchy,
 // in drawing order. Objects with a Canvas of their own below the root start another
-// hierarchy and are left to it.
+// hierarchy and are left to it. Subtrees without a UI element (an Image, a Text, a UiRect)
+// neither draw nor take a pointer, and are skipped: the fish swim under the in-game panel.
 template <class F>
 void walk(const SceneObject& o, const UiPlacement& placement, F& f) {
     f(o, placement);
     for (const SceneObject* child : o.children()) {
-        if (!child->active_in_hierarchy() || child->get_component<Canvas>()) continue;
+        if (!child->has_ui_elements() || !child->active_in_hierarchy() ||
+            child->get_component<Canvas>())
+            continue;
         UiPlacement p = placement;
         if (const UiRect* r = child->get_component<UiRect>().get()) {
             glm::vec3 s = child->local_scale();
@@ -83,8 +86,8 @@ void UiSystem::set_world_to_screen(WorldToScreen mapping) {
 }
 
 void UiSystem::component_added(Component& c) {
-    if (auto* canvas = dynamic_cast<Canvas*>(&c)) m_canvases.push_back(canvas);
-    if (auto* text = dynamic_cast<WorldText*>(&c)) m_world_texts.push_back(text);
+    if (auto* canvas = c.as<Canvas>()) m_canvases.push_back(canvas);
+    if (auto* text = c.as<WorldText>()) m_world_texts.push_back(text);
 }
 
 void UiSystem::component_removed(Component& c) {

@@ -27,6 +27,15 @@ class Holder : public ComponentOf<Holder> {
     void on_create() override { ++created; }
 };
 
+class Base : public ComponentOf<Base> {
+  public:
+    static constexpr std::string_view kTypeName = "Base";
+};
+class Derived : public ComponentOf<Derived, Base> {
+  public:
+    static constexpr std::string_view kTypeName = "Derived";
+};
+
 using Objects = EngineTest;
 
 TEST_F(Objects, DestroyTakesEffectAtTheEndOfTheFrame) {
@@ -156,6 +165,22 @@ TEST_F(Objects, ComponentsAttachedToAnInactiveCopyStartOnlyWhenItIsReleased) {
     pool->set_active(true);
     frames(1);
     EXPECT_TRUE(h->is_started());
+}
+
+// Lookups by type find a component by its own class and by every base class, and none of
+// another class.
+TEST_F(Objects, ComponentsAreFoundByTheirOwnClassAndTheirBases) {
+    auto o = make("o");
+    auto holder = o->add_component<Holder>();
+    auto derived = o->add_component<Derived>();
+    EXPECT_EQ(o->get_component<Derived>().get(), derived.get());
+    EXPECT_EQ(o->get_component<Base>().get(), derived.get());
+    EXPECT_EQ(o->get_component<Component>().get(), holder.get());
+    EXPECT_EQ(o->get_components<Component>().size(), 2u);
+    EXPECT_EQ(holder->as<Base>(), nullptr);
+    EXPECT_FALSE(make("bare")->get_component<Holder>());
+    auto copy = engine().instantiate(o->handle());
+    EXPECT_EQ(copy->get_component<Base>()->type_name(), "Derived");
 }
 
 }  // namespace

@@ -69,5 +69,42 @@ TEST_F(Transform, ActiveInHierarchyNeedsEveryAncestor) {
     EXPECT_FALSE(engine().create_template("t")->active_in_hierarchy());
 }
 
+// World transforms are cached: every change of an ancestor, of the parent link or of the
+// object's own local values shows in the next query.
+TEST_F(Transform, CachedWorldPlacementFollowsEveryChangeAboveAndBelow) {
+    auto root = make("root");
+    auto mid = make("mid", root);
+    auto leaf = make("leaf", mid);
+    leaf->set_local_position({1.0f, 0.0f, 0.0f});
+    expect_near(leaf->position(), {1.0f, 0.0f, 0.0f});
+
+    root->set_position({10.0f, 0.0f, 0.0f});
+    expect_near(leaf->position(), {11.0f, 0.0f, 0.0f});
+    mid->set_local_scale({3.0f, 3.0f, 3.0f});
+    expect_near(leaf->position(), {13.0f, 0.0f, 0.0f});
+    expect_near(leaf->lossy_scale(), {3.0f, 3.0f, 3.0f});
+    root->set_local_rotation(euler({0.0f, 0.0f, 90.0f}));
+    expect_near(leaf->position(), {10.0f, 3.0f, 0.0f});
+    expect_near(leaf->up(), {-1.0f, 0.0f, 0.0f});
+    glm::vec3 back = glm::vec3(leaf->world_to_local() * glm::vec4(10.0f, 3.0f, 0.0f, 1.0f));
+    expect_near(back, {0.0f, 0.0f, 0.0f});
+
+    // Setting a world position under a moved parent, then moving the parent again.
+    leaf->set_position({0.0f, 0.0f, 0.0f});
+    expect_near(leaf->position(), {0.0f, 0.0f, 0.0f});
+    root->set_position({20.0f, 0.0f, 0.0f});
+    expect_near(leaf->position(), {10.0f, 0.0f, 0.0f});
+
+    // Re-parenting keeps the world placement, then follows the new parent.
+    auto other = make("other");
+    other->set_position({0.0f, 5.0f, 0.0f});
+    mid->set_parent(other);
+    expect_near(leaf->position(), {10.0f, 0.0f, 0.0f});
+    other->translate({1.0f, 0.0f, 0.0f}, Space::World);
+    expect_near(leaf->position(), {11.0f, 0.0f, 0.0f});
+    mid->set_parent(nullptr, false);
+    expect_near(mid->position(), mid->local_position());
+}
+
 }  // namespace
 }  // namespace fb::test

@@ -173,5 +173,35 @@ TEST_F(Draw, WorldLabelsComeBeforeTheCanvasAndOverlayLabelsAfterIt) {
     EXPECT_EQ(texts().size(), 4u);
 }
 
+// The walk skips subtrees without UI elements: elements that arrive later under such a
+// subtree, move in from outside the canvas, or go away must still be drawn or dropped.
+TEST_F(Draw, ElementsThatArriveMoveOrLeaveLaterAreDrawnExactlyWhileTheyAreThere) {
+    auto swarm = make("swarm", canvas_object());  // a plain subtree, like the fish
+    auto fish = make("fish", swarm);
+    EXPECT_TRUE(drawn().empty());
+
+    auto label = fish->add_component<Text>();
+    label->set_text("late");
+    fish->add_component<UiRect>()->set_size_delta({100, 40});
+    EXPECT_EQ(texts(), std::vector<std::string>{"late"});
+
+    auto outside = make("outside");
+    box("card", {0, 0}, {10, 10}, outside);
+    EXPECT_EQ(drawn().size(), 1u);  // not under the canvas
+    outside->set_parent(swarm);
+    EXPECT_EQ(drawn().size(), 2u);
+
+    engine().destroy(*label);
+    EXPECT_EQ(drawn().size(), 2u);  // removed at the end of the frame that drew it
+    EXPECT_EQ(drawn().size(), 1u);
+    outside->set_parent(nullptr);
+    EXPECT_TRUE(drawn().empty());
+    EXPECT_TRUE(swarm->has_ui_elements());  // the fish's UiRect is still there
+    fish->destroy();
+    frames(1);
+    EXPECT_FALSE(swarm->has_ui_elements());
+    EXPECT_FALSE(canvas_object()->has_ui_elements());
+}
+
 }  // namespace
 }  // namespace fb::test
