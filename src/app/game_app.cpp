@@ -1,12 +1,14 @@
 #include "app/game_app.h"
 
 #include "game/art/art.h"
+#include "game/art/effects.h"
 #include "game/flow/class_wide.h"
 #include "game/flow/game_settings.h"
 #include "game/meta/ads_manager.h"
 #include "game/scenes/first_scene.h"
 #include "game/scenes/gameplay_scene.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 
 namespace game {
@@ -47,6 +49,7 @@ GameApp::GameApp(const GameAppOptions& options, fb::DrawList* list)
 
     AdsManager::service = m_ads.get();
     AdsManager::analytics = m_analytics.get();
+    fb::Button::set_click_feedback([] { art::play_effect(art::kClick); });
 
     // The consent scene is index 0 and the gameplay scene index 1: reloads go by index.
     e.register_scene(std::string(kFirstSceneName), build_first_scene);
@@ -54,6 +57,7 @@ GameApp::GameApp(const GameAppOptions& options, fb::DrawList* list)
 }
 
 GameApp::~GameApp() {
+    fb::Button::set_click_feedback({});
     AdsManager::service = nullptr;
     AdsManager::analytics = nullptr;
     // Systems go before the engine they are registered with.

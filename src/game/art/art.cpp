@@ -63,6 +63,7 @@ void register_all() {
     add_sound(clips, kPowerUp, &sounds::power_up);
     add_sound(clips, kDeath, &sounds::death);
     add_sound(clips, kLevelComplete, &sounds::level_complete);
+    add_sound(clips, kClick, &sounds::click);
 }
 
 fb::PictureRef picture(std::string_view name) {

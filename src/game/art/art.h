@@ -97,5 +97,6 @@ inline constexpr std::string_view kBite = "sfx_bite";
 inline constexpr std::string_view kPowerUp = "sfx_powerup";
 inline constexpr std::string_view kDeath = "sfx_death";
 inline constexpr std::string_view kLevelComplete = "sfx_level_complete";
+inline constexpr std::string_view kClick = "sfx_click";
 
 }  // namespace game::art

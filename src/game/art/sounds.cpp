@@ -214,4 +214,23 @@ fb::AudioClipRef level_complete(int sample_rate) {
     return b.to_clip("LevelComplete");
 }
 
+fb::AudioClipRef click(int sample_rate) {
+    fb::SampleBuffer b(sample_rate, 0.045, false);
+    // A bright blip that drops a fifth as it fades, over a breath of filtered noise: a tap
+    // on glass rather than a beep.
+    fb::Tone t;
+    t.length_s = 0.04;
+    t.freq_hz = 1760.0f;
+    t.end_freq_hz = 1175.0f;
+    t.amplitude = 0.5f;
+    t.wave = fb::Tone::Wave::Triangle;
+    t.attack_s = 0.001f;
+    t.decay_s = 0.009f;
+    t.release_s = 0.01f;
+    b.add(t);
+    b.add_noise(0.0, 0.02, 0.12f, 4000.0f, 0.0005f, 0.004f, 97u);
+    b.normalise(0.5f);
+    return b.to_clip("Click");
+}
+
 }  // namespace game::art::sounds

@@ -13,5 +13,7 @@ fb::AudioClipRef bite(int sample_rate = 44100);
 fb::AudioClipRef power_up(int sample_rate = 44100);
 fb::AudioClipRef death(int sample_rate = 44100);
 fb::AudioClipRef level_complete(int sample_rate = 44100);
+// A short, soft tick for a pressed button (40 ms).
+fb::AudioClipRef click(int sample_rate = 44100);
 
 }  // namespace game::art::sounds

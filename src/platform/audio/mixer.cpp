@@ -95,7 +95,15 @@ void Mixer::render(float* out, std::size_t frames) {
     std::erase_if(m_voices, [](const Voice& v) {
         return !v.loop && v.position >= static_cast<double>(v.clip->samples.size());
     });
-    for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = soft_limit(out[i]);
+}
+
+float Mixer::soft_limit(float sample) {
+    const float a = std::abs(sample);
+    if (!(a > kLimiterKnee)) return std::isnan(sample) ? 0.0f : sample;
+    constexpr float room = kLimiterCeiling - kLimiterKnee;
+    const float bent = kLimiterKnee + room * std::tanh((a - kLimiterKnee) / room);
+    return std::copysign(bent, sample);
 }
 
 }  // namespace fb

@@ -4,7 +4,9 @@
 // Every call takes one lock, held briefly.
 //
 // The output of every voice is scaled by its volume (0 when muted) and by the global listener
-// volume (Audio::listener_volume), then clamped to -1..1.
+// volume (Audio::listener_volume). The sum goes through a soft limiter (soft_limit): quiet
+// mixes pass unchanged, loud ones bend smoothly towards a ceiling below full scale, so that
+// music and several effects at once never hard-clip.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +36,12 @@ class Mixer {
     void set_muted(VoiceId id, bool muted);
     void set_loop(VoiceId id, bool loop);
     std::size_t voice_count() const;
+
+    // Below kLimiterKnee a sample passes as it is; above it the curve bends (tanh, with the
+    // slope continuous at the knee) towards kLimiterCeiling, which it never reaches.
+    static constexpr float kLimiterKnee = 0.5f;
+    static constexpr float kLimiterCeiling = 0.95f;
+    static float soft_limit(float sample);
 
     // Writes `frames` stereo frames (2 * frames floats, left then right) into out, replacing
     // what was there. Voices that reach the end of a clip without looping end.

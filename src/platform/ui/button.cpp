@@ -28,6 +28,7 @@ void Button::click() {
     // Copies: a handler may add or clear handlers, or rebind the button.
     std::vector<ButtonBinding> bindings = m_bindings;
     std::vector<std::function<void()>> handlers = m_handlers;
+    if (const auto feedback = click_feedback()) guarded(this, "click feedback", feedback);
     for (const ButtonBinding& b : bindings) {
         const Component* reported = b.target.get() ? b.target.get() : this;
         guarded(reported, "click handler " + b.operation,

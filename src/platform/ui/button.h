@@ -9,6 +9,9 @@
 //      operations (its OperationTable), with the optional argument;
 //   2. the handlers added at run time, in the order they were added.
 //
+// Before the handlers, a click runs the application's click feedback when one is set (the
+// game's click sound): one hook for every button, so that no scene has to bind it to each.
+//
 // The looks are tints multiplied over the colour of the Image on the button's object: normal,
 // pressed (while the pointer holds it) and disabled (not interactable).
 
@@ -42,6 +45,11 @@ class Button : public ComponentOf<Button>, public PointerHandler {
     // Runs every handler now, as a click does (also for tools and scripted clicks). Does
     // nothing when the button is not interactable.
     void click();
+    // The feedback every click of an interactable button gives first (empty: none). The app
+    // sets it and clears it before it ends.
+    static void set_click_feedback(std::function<void()> feedback) {
+        click_feedback() = std::move(feedback);
+    }
 
     // --- state and looks
     bool interactable() const { return m_interactable; }
@@ -64,6 +72,10 @@ class Button : public ComponentOf<Button>, public PointerHandler {
     void on_pointer_up(const PointerEventData& e) override;
 
   private:
+    static std::function<void()>& click_feedback() {
+        static std::function<void()> feedback;
+        return feedback;
+    }
     std::vector<ButtonBinding> m_bindings;
     std::vector<std::function<void()>> m_handlers;
     bool m_interactable = true;

@@ -121,7 +121,7 @@ TEST_F(ArtTest, RegisteringAgainKeepsThePicturesAndRestoresMissingOnes) {
     art::register_all();
     EXPECT_EQ(art::picture(art::kCoin), before);
     EXPECT_EQ(fb::PictureLibrary::shared().size(), count);
-    EXPECT_EQ(art::SoundLibrary::shared().size(), 5u);
+    EXPECT_EQ(art::SoundLibrary::shared().size(), 6u);
 
     fb::PictureLibrary::shared().clear();
     art::register_all();

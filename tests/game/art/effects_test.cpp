@@ -24,8 +24,8 @@ float peak_of_next(int frames) {
 
 TEST(Effects, EachEffectIsHeardUnlessTheListenerVolumeIsZero) {
     game::art::register_all();
-    for (auto name :
-         {game::art::kBite, game::art::kPowerUp, game::art::kDeath, game::art::kLevelComplete}) {
+    for (auto name : {game::art::kBite, game::art::kPowerUp, game::art::kDeath,
+                      game::art::kLevelComplete, game::art::kClick}) {
         Audio::reset();
         game::art::play_effect(name);
         EXPECT_GT(peak_of_next(4096), 0.05f) << name;
@@ -34,6 +34,21 @@ TEST(Effects, EachEffectIsHeardUnlessTheListenerVolumeIsZero) {
         game::art::play_effect(name);
         EXPECT_EQ(peak_of_next(4096), 0.0f) << name;
     }
+    Audio::reset();
+}
+
+TEST(Effects, MusicAndFourEffectsAtFullVolumeNeverReachFullScale) {
+    game::art::register_all();
+    Audio::reset();
+    Mixer& mixer = Audio::mixer();
+    mixer.play(game::art::sound(game::art::kMusic), 1.0f, true);
+    for (auto name :
+         {game::art::kBite, game::art::kPowerUp, game::art::kDeath, game::art::kLevelComplete})
+        mixer.play(game::art::sound(name), 1.0f);
+    // Two seconds: every effect from its start to its end, over the music.
+    const float peak = peak_of_next(2 * Mixer::kDefaultSampleRate);
+    EXPECT_GT(peak, Mixer::kLimiterKnee);  // loud enough that the limiter has work to do
+    EXPECT_LT(peak, 1.0f);
     Audio::reset();
 }
 

@@ -91,11 +91,24 @@ TEST_F(Mixing, ListenerVolumeOutlivesASceneLoad) {
     EXPECT_EQ(peak(mix(500)), 0.0f);
 }
 
-TEST_F(Mixing, LoudMixesAreClampedAndClipsAreResampled) {
+TEST_F(Mixing, LoudMixesAreSoftLimitedAndClipsAreResampled) {
     auto o = make("Speakers");
     for (int i = 0; i < 6; ++i) o->add_component<AudioSource>(tone_clip(), true);
     const std::vector<float> out = mix(800);
-    EXPECT_EQ(peak(out), 1.0f);
+    EXPECT_LT(peak(out), Mixer::kLimiterCeiling);
+    EXPECT_GT(peak(out), 0.9f);
+    // The curve: unchanged up to the knee, then bending, odd and monotonic, never at 1.
+    struct Case {
+        float in, low, high;
+    };
+    const Case cases[] = {{0.3f, 0.3f, 0.3f},   {-0.5f, -0.5f, -0.5f},   {0.6f, 0.59f, 0.6f},
+                          {1.0f, 0.85f, 0.87f}, {-3.0f, -0.95f, -0.94f}, {1e9f, 0.94f, 0.95f}};
+    for (const Case& c : cases) {
+        const float y = Mixer::soft_limit(c.in);
+        EXPECT_GE(y, c.low) << c.in;
+        EXPECT_LE(y, c.high) << c.in;
+    }
+    EXPECT_LT(Mixer::soft_limit(0.8f), Mixer::soft_limit(0.81f));
 
     Audio::reset();
     Audio::mixer().set_sample_rate(16000);  // the clip is at 8000: every sample lasts two frames

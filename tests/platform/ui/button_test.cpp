@@ -64,6 +64,8 @@ TEST_F(Buttons, ClicksOnReleaseOverItselfAfterAPressOnItself) {
     box("icon", {0, 0}, {50, 50}, button_object);  // a pointer-hit child of the button
     box("other", {600, 0}, {100, 100});
     button->add_click_handler([] { calls().push_back("click"); });
+    // The app's click feedback (the game's click sound) comes first, on real clicks only.
+    Button::set_click_feedback([] { calls().push_back("feedback"); });
     struct Case {
         const char* name;
         glm::vec2 down, up;
@@ -86,9 +88,12 @@ TEST_F(Buttons, ClicksOnReleaseOverItselfAfterAPressOnItself) {
         EXPECT_EQ(button->pressed(), c.interactable && c.down == glm::vec2(960, 540)) << c.name;
         pointer(PointerEvent::Kind::Up, c.up);
         frames(1);
-        EXPECT_EQ(static_cast<int>(calls().size()), c.clicks) << c.name;
+        const std::vector<std::string> expected =
+            c.clicks ? std::vector<std::string>{"feedback", "click"} : std::vector<std::string>{};
+        EXPECT_EQ(calls(), expected) << c.name;
         EXPECT_FALSE(button->pressed()) << c.name;
     }
+    Button::set_click_feedback({});
 }
 
 TEST_F(Buttons, LooksTintTheImageByState) {
