@@ -84,6 +84,7 @@ inline constexpr std::string_view kCoin = "ui_coin";
 inline constexpr std::string_view kAdBadge = "ui_ad_badge";
 inline constexpr std::string_view kSettingsIcon = "ui_settings";
 inline constexpr std::string_view kShopIcon = "ui_shop";
+inline constexpr std::string_view kPauseIcon = "ui_pause";
 inline constexpr std::string_view kJoystickBackground = "ui_joystick_bg";
 inline constexpr std::string_view kJoystickKnob = "ui_joystick_knob";
 inline constexpr std::string_view kBossPointer = "ui_boss_pointer";  // an arrow pointing up

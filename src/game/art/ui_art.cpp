@@ -194,6 +194,13 @@ fb::PictureRef sound_off() {
     return s.build(std::string(kSoundOff));
 }
 
+fb::PictureRef pause_icon() {
+    Sketch s = round_button(rgb(0x2aa0e8));
+    // Two upright bars.
+    for (float x : {-11.0f, 11.0f}) icon_line(s, {{x, -17.0f}, {x, 17.0f}}, 11.0f);
+    return s.build(std::string(kPauseIcon));
+}
+
 fb::PictureRef settings_icon() {
     Sketch s = round_button(rgb(0x7a5ae0));
     Points gear;
@@ -426,6 +433,7 @@ void make_ui_pictures(Pictures& out) {
     out.push_back(coin());
     out.push_back(ad_badge());
     out.push_back(settings_icon());
+    out.push_back(pause_icon());
     out.push_back(shop_icon());
     out.push_back(joystick_background());
     out.push_back(joystick_knob());

@@ -44,6 +44,7 @@ void build_gameplay_scene(fb::Engine& engine) {
     panel(Panel::RateUs) = build_rate_us_panel(ui, canvas, m);
     panel(Panel::Privacy) = build_privacy_panel(ui, canvas, m);
     for (const fb::Handle<fb::SceneObject>& p : panels) m.panels->PanelsList.add(p);
+    build_pause_panel(ui, canvas, m);
 
     // Play: from the main menu into the game.
     play->add_binding(m.panels, "HideSpecific_Panel", panel_index(Panel::MainMenu));

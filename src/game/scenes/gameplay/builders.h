@@ -7,6 +7,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/object_pooler.h"
 #include "game/flow/panels_manager.h"
+#include "game/flow/pause_menu.h"
 #include "game/flow/settings_anim.h"
 #include "game/meta/fish_shop.h"
 #include "game/meta/revive.h"
@@ -23,6 +24,7 @@ struct Managers {
     fb::Handle<SettingsAnim> settings;
     fb::Handle<FishShop> shop;
     fb::Handle<Revive> revive;
+    fb::Handle<PauseMenu> pause;
 };
 
 // ---- the world (sea.cpp, camera.cpp, boss_pointer.cpp, managers.cpp)
@@ -85,5 +87,9 @@ fb::Handle<fb::SceneObject> build_rate_us_panel(const Ui& ui,
 fb::Handle<fb::SceneObject> build_privacy_panel(const Ui& ui,
                                                 const fb::Handle<fb::SceneObject>& canvas,
                                                 const Managers& m);
+// The Paused card (pause_panel.cpp): over every other panel, and not one of PanelsList.
+fb::Handle<fb::SceneObject> build_pause_panel(const Ui& ui,
+                                              const fb::Handle<fb::SceneObject>& canvas,
+                                              const Managers& m);
 
 }  // namespace game::gameplay

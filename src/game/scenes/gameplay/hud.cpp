@@ -1,4 +1,6 @@
+#include "game/art/art.h"
 #include "game/scenes/gameplay/builders.h"
+#include "platform/ui/ui_rect.h"
 
 namespace game::gameplay {
 namespace {
@@ -6,6 +8,7 @@ namespace {
 constexpr fb::Rgba kBarBack{8, 24, 40, 200};
 constexpr fb::Rgba kStaminaFill{96, 220, 120, 255};
 constexpr fb::Rgba kObjectiveFill{255, 208, 64, 255};
+constexpr float kPauseSize = 120.0f;
 
 // A rounded bar `width` across: its back and, 6 in, the fill image (filled to `amount`).
 fb::Handle<fb::Image> bar(const Ui& ui, const fb::Handle<fb::SceneObject>& frame, const char* name,
@@ -40,8 +43,16 @@ void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const M
     gm.ObjectiveFillAmount = bar(ui, objective, "ObjectiveFill", 560.0f, kObjectiveFill, 0.0f);
     gm.ObjectiveFishCount_Text = ui.text(ui.fill(objective, "Count"), "0 / 0", 40.0f, kWhite, true);
 
-    // Top right: coins, the number right of the coin.
+    // Top right: the pause button in the corner, the coins left of it.
+    auto pause = ui.button(hud, "PauseButton", "", {1.0f, 1.0f},
+                           {-kMargin - kPauseSize * 0.5f, -kMargin - kPauseSize * 0.5f}, kClear,
+                           {kPauseSize, kPauseSize});
+    pause->set_accessible_name("Pause");
+    ui.image(ui.fill(pause->object_handle(), "Icon"), kWhite, art::picture(art::kPauseIcon));
+    pause->add_binding(m.pause, "Pause");
     gm.CoinsText = ui.coins(hud);
+    gm.CoinsText->object().parent_ptr()->get_component<fb::UiRect>()->set_anchored_position(
+        {-kMargin - kPauseSize - 30.0f, -kMargin - (kPauseSize - 72.0f) * 0.5f});
 }
 
 }  // namespace game::gameplay

@@ -11,6 +11,7 @@ Managers build_managers(fb::Engine& engine, const fb::Handle<fb::AudioSource>& m
         managers->add_component<GameManager>(),   managers->add_component<ObjectPooler>(),
         managers->add_component<PanelsManager>(), managers->add_component<SettingsAnim>(),
         managers->add_component<FishShop>(),      managers->add_component<Revive>(),
+        managers->add_component<PauseMenu>(),
     };
     GameManager& gm = *m.gm;
     gm.BgSound = music;
