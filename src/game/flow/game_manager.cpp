@@ -6,6 +6,7 @@
 
 #include "game/art/art.h"
 #include "game/art/effects.h"
+#include "game/fish/fish_scales.h"
 #include "game/fish/indicator_script.h"
 #include "game/flow/keys.h"
 #include "game/flow/object_pooler.h"
@@ -250,7 +251,7 @@ void GameManager::SpawnPlayerFish() {
     fb::Handle<fb::SceneObject> fish =
         engine().instantiate(PlayerFish_List[PlayerFishIndex], PlayerFishContainer);
     fish->set_position(glm::vec3(0.0f));
-    fish->set_local_scale(glm::vec3(0.1f));
+    fish->set_local_scale(glm::vec3(kPlayerSpawnScale));
     fish->add_component<PlayerFish>();
     PlayerController& controller = fish->get_component<PlayerController>().checked();
     controller.joystick = Joystick;

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "game/fish/enemy_fish_behaviour.h"
+#include "game/fish/fish_scales.h"
 #include "game/fish/patrol.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/keys.h"
@@ -57,7 +58,7 @@ void fit_copy(ObjectPooler& pooler, const fb::Handle<fb::SceneObject>& original,
     fb::Handle<fb::SceneObject> copy = pooler.engine().instantiate(original, parent);
     if (boss) {
         copy->set_position({-10.0f, -10.0f, 0.0f});
-        copy->set_local_scale(glm::vec3(0.2f));
+        copy->set_local_scale(glm::vec3(kBossScale));
         copy->set_tag("Boss");
     } else {
         const float x = fb::Random::range_float(-10.0f, 10.0f);

@@ -2,6 +2,7 @@
 
 #include "game/art/art.h"
 #include "game/art/effects.h"
+#include "game/fish/fish_scales.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/keys.h"
 #include "game/flow/prefs.h"
@@ -21,9 +22,8 @@ namespace {
 constexpr float kDrainPerStep = 0.0005f;
 // Stamina gained per bite.
 constexpr float kStaminaPerBite = 0.1f;
-// Growth per bite, and the size at which growth stops.
+// Growth per bite (it stops at kPlayerMaxScale).
 constexpr float kGrowthStep = 0.01f;
-constexpr float kMaxScale = 0.25f;
 // A speed pickup lasts this long (the reset puts every boost back to the base speed).
 constexpr float kSpeedBoostSeconds = 10.0f;
 
@@ -83,7 +83,7 @@ void PlayerFish::ChangeFishScale() {
     fb::SceneObject& fish = object();
     glm::vec3 s = fish.local_scale();
     fb::Log::line(vector_text(s));
-    if (s.x < kMaxScale && s.y < kMaxScale && s.z < kMaxScale) {
+    if (s.x < kPlayerMaxScale && s.y < kPlayerMaxScale && s.z < kPlayerMaxScale) {
         s += glm::vec3(kGrowthStep);
         fish.set_local_scale(s);
     }

@@ -4,6 +4,7 @@
 
 #include "game/art/art.h"
 #include "game/art/tail_wiggle.h"
+#include "game/fish/fish_scales.h"
 #include "game/fish/number_outline.h"
 #include "game/meta/shop_rows.h"
 #include "game/player/player_controller.h"
@@ -32,13 +33,12 @@ constexpr float kPlayerSpeeds[6] = {2.0f, 2.2f, 2.4f, 2.6f, 2.8f, 3.0f};
 // easy to finish. All copies are made at the level build, so play never creates fish.
 constexpr int kAmountToPool = 120;
 
-// Sizes in world units: an ordinary fish is 1 long, the player starts at 0.8 (scale 0.1) and
-// grows to 2 (scale 0.25), the boss (scale 0.2) is 3.2 long, so a grown player can face it.
+// Lengths in world units at the spawn scales (fish_scales.h): an ordinary fish is 1 long,
+// the player starts at 0.8 and grows to 2, the boss is 3.2 long, so a grown player can face
+// it.
 constexpr float kFishLength = 1.0f;
 constexpr float kPlayerLength = 0.8f;
 constexpr float kBossLength = 3.2f;
-constexpr float kPlayerSpawnScale = 0.1f;
-constexpr float kBossScale = 0.2f;
 
 // The pictures of fish face up: their heading is their up axis, as the movers expect.
 constexpr float kBodyTurnDegrees = 0.0f;
