@@ -209,7 +209,7 @@ void GameManager::LevelComplete() {
     PanelsManager::Instance->show(Panel::LevelComplete);
     fb::Log::line("Level Completed");
     art::play_effect(art::kLevelComplete);
-    Coins = Coins + 250;
+    Coins = Coins + kLevelPayout;
     CoinsText->set_text(std::to_string(Coins));
     prefs::SetInt(keys::Coins, Coins);
     // LevelNumber is still the level just completed: the prompt follows levels 0, 3, 6...

@@ -40,6 +40,8 @@ class GameManager : public fb::ComponentOf<GameManager> {
     static inline std::int32_t PlayerFishIndex = 0;
     static inline std::int32_t Current_Click_Index = 0;
     static inline std::int32_t Coins = 0;
+    // The coins a completed level pays.
+    static constexpr std::int32_t kLevelPayout = 250;
     static inline bool GameOver = false;
     static inline bool isPlaying = false;
     static void reset_class_wide();
