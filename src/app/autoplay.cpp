@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/buttons.h"
 #include "app/game_app.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/object_pooler.h"
@@ -10,7 +11,6 @@
 #include "game/player/player_controller.h"
 #include "game/player/virtual_joystick.h"
 #include "platform/input/input.h"
-#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 
@@ -46,11 +46,6 @@ SceneObject* nearest(const List<Handle<SceneObject>>& list, glm::vec2 from, Pred
 
 }  // namespace
 
-void tap_at(glm::vec2 window_px) {
-    Input::push_pointer({PointerEvent::Kind::Down, window_px});
-    Input::push_pointer({PointerEvent::Kind::Up, window_px});
-}
-
 bool AutoplayBot::level_complete() const {
     auto* pm = game::PanelsManager::Instance.get();
     return pm && pm->shown(game::Panel::LevelComplete);
@@ -67,15 +62,7 @@ bool AutoplayBot::press_play() {
     if (!pm || !pm->shown(game::Panel::MainMenu) ||
         !pm->panel(game::Panel::MainMenu).active_in_hierarchy())
         return false;
-    for (Component* c : m_app.engine().all_components()) {
-        auto* b = dynamic_cast<Button*>(c);
-        if (!b || !b->is_active_and_enabled() || b->caption() != "Play") continue;
-        if (auto rect = b->object().get_component<UiRect>()) {
-            tap_at(rect->window_rect().center());
-            return true;
-        }
-    }
-    return false;
+    return tap_button(m_app, "Play");
 }
 
 glm::vec2 AutoplayBot::desired_direction(glm::vec2 p) const {

@@ -34,7 +34,4 @@ class AutoplayBot {
     bool m_holding = false;
 };
 
-// Presses and releases at a window point (queued for the next frame's input phase).
-void tap_at(glm::vec2 window_px);
-
 }  // namespace fb

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/buttons.h"
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
@@ -24,9 +25,6 @@
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/store/data_dir.h"
-#include "platform/ui/button.h"
-#include "platform/ui/ui_rect.h"
-#include "platform/ui/ui_system.h"
 
 #include <SDL.h>
 
@@ -161,25 +159,6 @@ void print_fps_report(std::vector<double> times) {
     std::cout << line << std::endl;
 }
 
-// Taps a button with one of these captions that a press at its centre would reach; false
-// when there is none.
-bool tap_button(game::GameApp& app, std::initializer_list<std::string_view> captions) {
-    for (fb::Component* c : app.engine().all_components()) {
-        auto* b = dynamic_cast<fb::Button*>(c);
-        if (!b || !b->is_active_and_enabled()) continue;
-        if (std::find(captions.begin(), captions.end(), b->caption()) == captions.end()) continue;
-        auto rect = b->object().get_component<fb::UiRect>();
-        if (!rect) continue;
-        const glm::vec2 centre = rect->window_rect().center();
-        for (fb::SceneObject* o = app.ui().hit_test(centre).get(); o; o = o->parent_ptr()) {
-            if (o != &b->object()) continue;
-            fb::tap_at(centre);
-            return true;
-        }
-    }
-    return false;
-}
-
 // The window run by hand, frame by frame: the bot steers before each frame (--autoplay), and
 // goes on to the next level (or tries again) two seconds after a level ends; each frame's
 // time is taken from the first frame of play on (--fps-report).
@@ -197,7 +176,10 @@ int run_timed_window(const Flags& f, fb::SdlApp& sdl, game::GameApp& app) {
                 if (fb::Component* ads = app.engine().find_component_by_type_name("AdsManager"))
                     ads->call("AcceptConsent");
             bot.steer();
-            if (over_s > 2.0 && tap_button(app, {"Later", "Next Level", "Retry"})) over_s = 0.0;
+            // At most one of these is visible at a time (each covers the panel below it).
+            if (over_s > 2.0 && (fb::tap_button(app, "Later") ||
+                                 fb::tap_button(app, "Next Level") || fb::tap_button(app, "Retry")))
+                over_s = 0.0;
         }
         if (!sdl.step(app.engine())) break;
         const auto now = std::chrono::steady_clock::now();

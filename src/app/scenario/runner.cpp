@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/autoplay.h"
+#include "app/buttons.h"
 #include "app/game_app.h"
 #include "app/scenario/dump.h"
 #include "game/flow/game_manager.h"
@@ -12,10 +13,8 @@
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/ui/ui_system.h"
 
 namespace fb::scenario {
 
@@ -113,48 +112,14 @@ bool Runner::step(const Step& s) {
 
 bool Runner::tap(const Step& s, const std::string& caption) {
     m_app.start();
-    // A full-screen advertisement covers the game: its close button is all a player can press.
-    if (m_app.ads().card()) {
-        const auto button = m_app.ads().close_button();
-        if (!button || button->caption != caption)
-            return fail(s, "no visible button \"" + caption + "\" on the advertisement; visible: " +
-                               (button ? "\"" + button->caption + "\"" : std::string("none")));
-        const glm::vec2 centre{(button->rect.x + button->rect.z) / 2,
-                               (button->rect.y + button->rect.w) / 2};
-        Input::push_pointer({PointerEvent::Kind::Down, centre});
-        Input::push_pointer({PointerEvent::Kind::Up, centre});
-        frame();
-        return true;
-    }
-    std::vector<std::string> visible;
-    Button* chosen = nullptr;
-    glm::vec2 at{0.0f};
-    for (Component* comp : m_app.engine().all_components()) {
-        auto* b = dynamic_cast<Button*>(comp);
-        if (!b || !b->is_active_and_enabled()) continue;
-        auto rect = b->object().get_component<UiRect>();
-        if (!rect) continue;
-        glm::vec2 centre = rect->window_rect().center();
-        // Only a button that would really take a press at its centre is visible to a player.
-        Handle<SceneObject> hit = m_app.ui().hit_test(centre);
-        bool reachable = false;
-        for (SceneObject* o = hit.get(); o; o = o->parent_ptr())
-            if (o == &b->object()) reachable = true;
-        if (!reachable) continue;
-        std::string text = b->caption();
-        if (!text.empty()) visible.push_back(text);
-        if (text == caption) {
-            chosen = b;  // later buttons draw over earlier ones: the last match is topmost
-            at = centre;
-        }
-    }
-    if (!chosen) {
+    if (!tap_button(m_app, caption)) {
         std::string list;
-        for (const auto& v : visible) list += (list.empty() ? "\"" : ", \"") + v + "\"";
-        return fail(
-            s, "no visible button \"" + caption + "\"; visible: " + (list.empty() ? "none" : list));
+        for (const auto& v : visible_button_captions(m_app))
+            list += (list.empty() ? "\"" : ", \"") + v + "\"";
+        const char* where = m_app.ads().card() ? " on the advertisement" : "";
+        return fail(s, "no visible button \"" + caption + "\"" + where +
+                           "; visible: " + (list.empty() ? "none" : list));
     }
-    tap_at(at);
     frame();
     return true;
 }
