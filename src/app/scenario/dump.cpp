@@ -147,6 +147,11 @@ json make_dump(game::GameApp& app) {
         auto& r = game::Revive::Instance.checked();
         return {{"time_remaining", r.TimeRemaining}, {"label", r.ReviveCountdown->text()}};
     });
+    d["death_cause"] = section([&]() -> json {
+        const game::DeathCause cause = game::Revive::Instance.checked().death_cause;
+        return cause == game::DeathCause::None ? json(nullptr)
+                                               : json(game::death_cause_text(cause));
+    });
     d["game_over"] = gameplay ? json(game::GameManager::GameOver) : json(nullptr);
     d["is_playing"] = gameplay ? json(game::GameManager::isPlaying) : json(nullptr);
     d["consent_popup"] = section([&]() -> json {

@@ -118,6 +118,9 @@ class GameManager : public fb::ComponentOf<GameManager> {
     void Spawn_CharacterSelcetion_Buttons();
     void Button_Image_Changer(int index);
 
+    // The level as players count it: from 1 (a stored 0 is the first level).
+    int level_shown() const { return LevelNumber < 1 ? 1 : LevelNumber + 1; }
+
     // The player fish (child 0 of PlayerFishContainer) and its steering.
     fb::SceneObject& player_fish() const;
     PlayerController& player_controller() const;

@@ -67,6 +67,27 @@ void Revive::RevivePlayer() {
     GameManager::Instance->DisableNoThanks();
 }
 
+void OfferRevive(DeathCause cause) {
+    Revive::Instance.checked().death_cause = cause;
+    OfferRevive();
+}
+
+std::string death_cause_text(DeathCause cause) {
+    switch (cause) {
+        case DeathCause::None:
+            return "";
+        case DeathCause::Stamina:
+            return "Out of stamina";
+        case DeathCause::Bacteria:
+            return "Stung by a bacterium";
+        case DeathCause::BossTooEarly:
+            return "Too early for the boss: eat " +
+                   std::to_string(GameManager::ObjectiveFishCount) + " " +
+                   GameManager::ObjectiveFish_Name + " fish first";
+    }
+    return "";
+}
+
 void OfferRevive() {
     GameManager& gm = GameManager::Instance.checked();
     gm.invoke("EnableNoThanks", kNoThanksDelay);

@@ -2,6 +2,8 @@
 // Revive: the death sequence shared by the three death sites, the revive panel's countdown
 // and buttons, and the restoration that a "Revive" reward performs.
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 
@@ -10,6 +12,9 @@ class Text;
 }
 
 namespace game {
+
+// What killed the player fish, for the revive and game-over panels.
+enum class DeathCause { None, Stamina, Bacteria, BossTooEarly };
 
 class Revive : public fb::ComponentOf<Revive> {
   public:
@@ -22,6 +27,8 @@ class Revive : public fb::ComponentOf<Revive> {
     float TimeRemaining = 10.0f;
     fb::Handle<fb::SceneObject> RevivePanel;  // scene: Panel::Revive
     fb::Handle<fb::Text> ReviveCountdown;     // scene
+    // The latest death in this scene (None before the first).
+    DeathCause death_cause = DeathCause::None;
 
     void RevivePlayer();
     void NoRevive();
@@ -34,6 +41,11 @@ class Revive : public fb::ComponentOf<Revive> {
 // The death sequence: no-thanks button in 5 s, countdown at 10, Panel::Revive shown, the player
 // fish, the in-game interface and the joystick hidden.
 void OfferRevive();
+// A death site's entry: records the cause, then the death sequence.
+void OfferRevive(DeathCause cause);
+// What the panels say about a cause ("" for None): "Out of stamina", "Stung by a bacterium",
+// "Too early for the boss: eat 6 Purple fish first" (the level's objective count and fish).
+std::string death_cause_text(DeathCause cause);
 // Brings the player fish back at the origin with full stamina (a "Revive" payout).
 void RestoreRevivedPlayer();
 

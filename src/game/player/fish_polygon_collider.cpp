@@ -96,7 +96,7 @@ void FishPolygonCollider::on_contact_begin(fb::Collider& other) {
         f.compare_tag("Boss")) {
         c.get_component<PlayerController>()->Stopped = true;
         fb::Log::line("Revive");
-        OfferRevive();
+        OfferRevive(DeathCause::BossTooEarly);
         gm.player_fish().get_component<fb::PolygonCollider>()->set_enabled(false);
     }
 }

@@ -74,7 +74,7 @@ void PlayerFish::on_frame() {
     if (gm.StaminaBar->fill_amount() == 0.0f && gm.Stamina) {
         gm.Stamina = false;
         fb::Log::line(std::string("StaminaEnd ") + bool_text(gm.Stamina));
-        OfferRevive();
+        OfferRevive(DeathCause::Stamina);
         gm.player_fish().get_component<fb::PolygonCollider>()->set_enabled(false);
     }
 }
@@ -121,7 +121,7 @@ void PlayerFish::on_contact_begin(fb::Collider& other) {
     // 3. Bacteria kill; the bacterium stays.
     if (c.compare_tag("Bacteria")) {
         object().get_component<PlayerController>()->Stopped = true;
-        OfferRevive();
+        OfferRevive(DeathCause::Bacteria);
         fb::Device::vibrate();
     }
 

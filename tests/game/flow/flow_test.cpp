@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 
 #include "flow_fixture.h"
@@ -313,6 +314,41 @@ TEST_F(Flow, HalfAMinuteOfPlayOnABossLevelRunsWithoutAFault) {
     fb::Input::push_pointer({fb::PointerEvent::Kind::Up, stick});
     frames(1);
     for (const std::string& line : log.lines()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
+}
+
+// The named child of `root`, depth first.
+fb::SceneObject* find_named(fb::SceneObject& root, const std::string& name) {
+    if (root.name() == name) return &root;
+    for (fb::SceneObject* child : root.children())
+        if (fb::SceneObject* found = find_named(*child, name)) return found;
+    return nullptr;
+}
+
+TEST_F(Flow, TheMenuAndTheHudCountLevelsFromOneAndShowTheObjectiveFish) {
+    struct Case {
+        int stored;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "Level 1"}, Case{4, "Level 5"}, Case{-3, "Level 1"}}) {
+        SCOPED_TRACE(c.stored);
+        game::reset_class_wide_state();  // a fresh launch: the main menu, not resumed play
+        start(c.stored);
+        fb::SceneObject* menu_level = find_named(panel(Panel::MainMenu), "Level");
+        ASSERT_NE(menu_level, nullptr);
+        EXPECT_EQ(menu_level->get_component<fb::Text>()->text(), c.shown);
+        press(panel(Panel::MainMenu), "Play");
+        frames(1);
+        fb::SceneObject& hud = gm().Ui.checked();
+        EXPECT_EQ(find_named(hud, "Level")->get_component<fb::Text>()->text(), c.shown);
+        const fb::PictureRef fish =
+            find_named(hud, "ObjectiveFish")->get_component<fb::Image>()->picture();
+        ASSERT_TRUE(fish);
+        // The picture of the objective's kind, as its template names it.
+        EXPECT_EQ(fish->name().rfind("fish_", 0), 0u);
+        std::string kind = GameManager::ObjectiveFish_Name;
+        for (char& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(fish->name(), "fish_" + kind);
+    }
 }
 
 }  // namespace

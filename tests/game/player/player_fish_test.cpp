@@ -155,6 +155,45 @@ TEST_F(PlayerFishTest, BacteriaKillAtOnceAndStay) {
     EXPECT_FALSE(germ->is_destroy_pending());
 }
 
+TEST_F(PlayerFishTest, EachDeathSiteNamesItsCause) {
+    struct Case {
+        const char* name;
+        std::function<void()> kill;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"stamina",
+         [this] {
+             gm->StaminaBar->set_fill_amount(0.0f);
+             frames(1);
+         },
+         "Out of stamina"},
+        {"bacteria",
+         [this] {
+             pickup("Bacteria", gm->Bacteria_Container);
+             touch();
+         },
+         "Stung by a bacterium"},
+        {"boss",
+         [this] {
+             set_objective(2, 6, "Purple");
+             boss();
+             touch();
+         },
+         "Too early for the boss: eat 6 Purple fish first"},
+    };
+    spawn_and_play_still();
+    EXPECT_EQ(revive->death_cause, DeathCause::None);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.kill();
+        expect_revive_offered();
+        EXPECT_EQ(death_cause_text(revive->death_cause), c.text);
+        RestoreRevivedPlayer();
+        frames(1);
+    }
+}
+
 TEST_F(PlayerFishTest, WithoutABossAnyContactCompletesAMetObjective) {
     spawn_and_play_still();
     set_objective(3, 3);

@@ -1,4 +1,5 @@
 #include "game/art/art.h"
+#include "game/flow/level_label.h"
 #include "game/scenes/gameplay/builders.h"
 #include "platform/ui/ui_rect.h"
 
@@ -42,6 +43,17 @@ void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const M
                                                     {0.0f, -kMargin - 80.0f}, {560.0f, 56.0f});
     gm.ObjectiveFillAmount = bar(ui, objective, "ObjectiveFill", 560.0f, kObjectiveFill, 0.0f);
     gm.ObjectiveFishCount_Text = ui.text(ui.fill(objective, "Count"), "0 / 0", 40.0f, kWhite, true);
+    // The objective fish itself, left of its bar.
+    auto picture = ui.image(ui.rect(objective, "ObjectiveFish", {0.0f, 0.5f}, {1.0f, 0.5f},
+                                    {-16.0f, 0.0f}, {90.0f, 90.0f}),
+                            kWhite);
+    picture->object().add_component<ObjectivePicture>();
+    // The level number, under the stamina bar.
+    ui.text(ui.rect(hud, "Level", {0.0f, 1.0f}, {0.0f, 1.0f}, {kFpsClearance, -kMargin - 70.0f},
+                    {460.0f, 56.0f}),
+            "", 40.0f, kWhite, true, fb::TextAlign::Left)
+        ->object()
+        .add_component<LevelLabel>();
 
     // Top right: the pause button in the corner, the coins left of it.
     auto pause = ui.button(hud, "PauseButton", "", {1.0f, 1.0f},

@@ -1,4 +1,5 @@
 #include "game/art/art.h"
+#include "game/flow/level_label.h"
 #include "game/scenes/gameplay/builders.h"
 
 namespace game::gameplay {
@@ -11,6 +12,10 @@ fb::Handle<fb::SceneObject> build_main_menu(const Ui& ui, const fb::Handle<fb::S
              kWhite, art::picture(art::kLogo));
     ui.label(panel, "Tagline", "Eat. Grow. Beat the boss.", {0.5f, 1.0f}, {0.0f, -460.0f},
              {1000.0f, 70.0f}, kBodyText);
+    // Which level Play starts, just above the button.
+    ui.label(panel, "Level", "", {0.5f, 0.0f}, {0.0f, 400.0f}, {600.0f, 70.0f}, kBodyText, true)
+        ->object()
+        .add_component<LevelLabel>();
     play =
         ui.button(panel, "Play", "Play", {0.5f, 0.0f}, {0.0f, 260.0f}, kPrimary, {520.0f, 170.0f});
     ui.button(panel, "ShopButton", "Shop", {1.0f, 0.0f}, {-kMargin - 170.0f, kMargin + 75.0f},

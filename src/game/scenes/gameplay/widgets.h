@@ -37,6 +37,7 @@ inline constexpr fb::Rgba kPrimary{255, 176, 48, 255};
 inline constexpr fb::Rgba kSecondary{72, 164, 232, 255};
 inline constexpr fb::Rgba kDanger{232, 88, 72, 255};
 inline constexpr fb::Rgba kClear{0, 0, 0, 0};
+inline constexpr fb::Rgba kCauseColor{255, 208, 64, 255};  // what ended a life, on its cards
 
 struct Ui {
     fb::Engine& engine;
