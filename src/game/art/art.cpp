@@ -1,12 +1,16 @@
 #include "game/art/art.h"
 
 #include <cctype>
+#include <chrono>
+#include <future>
 #include <set>
 #include <vector>
 
 #include "game/art/art_parts.h"
 #include "game/art/sound_library.h"
 #include "game/art/sounds.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/render/vector_art.h"
 
@@ -38,10 +42,12 @@ fb::AudioClipRef renamed(fb::AudioClipRef clip, std::string_view name) {
     return copy;
 }
 
-void add_sound(SoundLibrary& sounds, std::string_view name, fb::AudioClipRef (*make)(int)) {
+void add_sound(SoundLibrary& sounds, std::string_view name, fb::AudioClipRef (*make)(int),
+               int sample_rate = 44100) {
     if (sounds.contains(name)) return;
-    sounds.add(std::string(name),
-               SoundLibrary::Recipe([make, name] { return renamed(make(44100), name); }));
+    sounds.add(std::string(name), SoundLibrary::Recipe([make, name, sample_rate] {
+                   return renamed(make(sample_rate), name);
+               }));
 }
 
 // Logs a missing name once, however often it is asked for.
@@ -58,7 +64,8 @@ void register_all() {
         if (!library.contains(p->name())) library.add(p);
 
     SoundLibrary& clips = SoundLibrary::shared();
-    add_sound(clips, kMusic, &sounds::underwater_music);
+    // The music is soft: half the rate is plenty, and half the time and memory.
+    add_sound(clips, kMusic, &sounds::underwater_music, 22050);
     add_sound(clips, kBite, &sounds::bite);
     add_sound(clips, kPowerUp, &sounds::power_up);
     add_sound(clips, kDeath, &sounds::death);
@@ -76,6 +83,27 @@ fb::PictureRef picture(std::string_view name) {
         return art.build("missing");
     }();
     return missing;
+}
+
+void set_music(fb::AudioSource& source) {
+    if (!fb::Audio::output_open()) {
+        static const fb::AudioClipRef silence = [] {
+            auto clip = std::make_shared<fb::AudioClip>();
+            clip->name = std::string(kMusic);
+            clip->sample_rate = 8000;
+            clip->samples.assign(800, 0.0f);
+            return clip;
+        }();
+        source.set_clip(silence);
+        return;
+    }
+    std::shared_future<fb::AudioClipRef> music = SoundLibrary::shared().find_later(kMusic);
+    if (music.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        source.set_clip(music.get());
+        if (source.is_created() && source.play_on_create() && !source.is_playing()) source.play();
+    } else {
+        source.set_clip_when_ready(std::move(music));
+    }
 }
 
 fb::AudioClipRef sound(std::string_view name) {

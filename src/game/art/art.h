@@ -23,6 +23,10 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/render/picture.h"
 
+namespace fb {
+class AudioSource;
+}
+
 namespace game::art {
 
 // Registers every picture and sound (idempotent; call once at start-up, tests too).
@@ -35,6 +39,11 @@ fb::PictureRef picture(std::string_view name);
 // The sound of that name (the clip's name is the same); an unknown name logs one line and
 // gives a short silent clip. The music is composed the first time it is asked for.
 fb::AudioClipRef sound(std::string_view name);
+// Gives a scene's music source its clip without making the main thread wait: the music is
+// composed on another thread the first time (the source takes it when it is ready). Where no
+// audio output is open nothing would hear it: the source gets a short silent loop and nothing
+// is composed.
+void set_music(fb::AudioSource& source);
 
 // ---- world: fish kinds by index (colour tags Green, Blue, DarkBlue, Pink, White, Yellow,
 // Purple; kind 5, Yellow, is the tutorial kind). Each kind differs in pattern or shape as well

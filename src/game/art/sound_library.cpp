@@ -3,22 +3,42 @@
 namespace game::art {
 
 void SoundLibrary::add(std::string name, fb::AudioClipRef clip) {
-    m_sounds[std::move(name)] = Entry{std::move(clip), nullptr};
+    m_sounds[std::move(name)] = Entry{std::move(clip), nullptr, {}};
 }
 
 void SoundLibrary::add(std::string name, Recipe recipe) {
-    m_sounds[std::move(name)] = Entry{nullptr, std::move(recipe)};
+    m_sounds[std::move(name)] = Entry{nullptr, std::move(recipe), {}};
 }
 
 fb::AudioClipRef SoundLibrary::find(std::string_view name) {
     auto it = m_sounds.find(name);
     if (it == m_sounds.end()) return nullptr;
     Entry& entry = it->second;
+    if (!entry.clip && entry.making.valid()) {
+        entry.clip = entry.making.get();
+        entry.making = {};
+    }
     if (!entry.clip && entry.recipe) {
         entry.clip = entry.recipe();
         entry.recipe = nullptr;
     }
     return entry.clip;
+}
+
+std::shared_future<fb::AudioClipRef> SoundLibrary::find_later(std::string_view name) {
+    auto it = m_sounds.find(name);
+    if (it == m_sounds.end()) return {};
+    Entry& entry = it->second;
+    if (entry.clip) {
+        std::promise<fb::AudioClipRef> ready;
+        ready.set_value(entry.clip);
+        return ready.get_future().share();
+    }
+    if (!entry.making.valid() && entry.recipe) {
+        entry.making = std::async(std::launch::async, std::move(entry.recipe)).share();
+        entry.recipe = nullptr;
+    }
+    return entry.making;
 }
 
 std::vector<std::string> SoundLibrary::names() const {

@@ -3,6 +3,7 @@
 // is looked up, so that start-up does not wait for the long music loop to be composed.
 
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,8 +20,12 @@ class SoundLibrary {
     // Replaces a sound of the same name.
     void add(std::string name, fb::AudioClipRef clip);
     void add(std::string name, Recipe recipe);
-    // None when no sound has that name; a recipe is made here once and kept.
+    // None when no sound has that name; a recipe is made here once and kept (waiting for
+    // it when find_later has started making it).
     fb::AudioClipRef find(std::string_view name);
+    // The sound, made on another thread when it has not been made yet (once: later calls
+    // share the same result). Invalid when no sound has that name.
+    std::shared_future<fb::AudioClipRef> find_later(std::string_view name);
     bool contains(std::string_view name) const { return m_sounds.contains(name); }
     std::vector<std::string> names() const;
     std::size_t size() const { return m_sounds.size(); }
@@ -33,6 +38,7 @@ class SoundLibrary {
     struct Entry {
         fb::AudioClipRef clip;
         Recipe recipe;
+        std::shared_future<fb::AudioClipRef> making;  // started by find_later
     };
     std::map<std::string, Entry, std::less<>> m_sounds;
 };

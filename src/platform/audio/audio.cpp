@@ -20,6 +20,18 @@ float Audio::listener_volume() {
     return listener().load(std::memory_order_relaxed);
 }
 
+namespace {
+std::atomic<bool> g_output_open{false};
+}  // namespace
+
+void Audio::set_output_open(bool open) {
+    g_output_open.store(open, std::memory_order_relaxed);
+}
+
+bool Audio::output_open() {
+    return g_output_open.load(std::memory_order_relaxed);
+}
+
 Mixer& Audio::mixer() {
     static Mixer m;
     return m;

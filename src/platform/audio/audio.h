@@ -14,6 +14,10 @@ class Audio {
     static float listener_volume();
     // The mixer that AudioSource components play through and the audio device pulls from.
     static Mixer& mixer();
+    // Whether an audio device is open and pulling from the mixer (the backend says so).
+    // Without one nothing is heard, so sound that is only heard need not be made.
+    static void set_output_open(bool open);
+    static bool output_open();
     // For tests: volume back to 1, every voice stopped.
     static void reset();
 };

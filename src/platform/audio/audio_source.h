@@ -5,6 +5,7 @@
 // its component is removed. Everything it plays goes through Audio::mixer(), scaled by the
 // global listener volume.
 
+#include <future>
 #include <string_view>
 
 #include "platform/audio/audio_clip.h"
@@ -27,6 +28,11 @@ class AudioSource : public ComponentOf<AudioSource> {
     const AudioClipRef& clip() const { return m_clip; }
     // Takes effect at the next play().
     void set_clip(AudioClipRef clip) { m_clip = std::move(clip); }
+    // A clip still being made (on another thread): the source keeps its present clip until
+    // the clip is ready, then takes it at the next frame and plays it when the source plays
+    // (or would have played on creation).
+    void set_clip_when_ready(std::shared_future<AudioClipRef> clip);
+    bool clip_pending() const { return m_pending.valid(); }
     float volume() const { return m_volume; }
     void set_volume(float volume);
     bool loop() const { return m_loop; }
@@ -46,6 +52,7 @@ class AudioSource : public ComponentOf<AudioSource> {
 
   protected:
     void on_create() override;
+    void on_frame() override;
     void on_detached() override;
 
   private:
@@ -54,6 +61,8 @@ class AudioSource : public ComponentOf<AudioSource> {
     bool m_loop = false;
     bool m_mute = false;
     bool m_play_on_create = true;
+    std::shared_future<AudioClipRef> m_pending;
+    bool m_play_when_ready = false;
     Mixer::VoiceId m_voice = 0;
 };
 

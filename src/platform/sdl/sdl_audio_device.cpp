@@ -37,10 +37,14 @@ SdlAudioDevice::SdlAudioDevice() {
     }
     Audio::mixer().set_sample_rate(have.freq);
     SDL_PauseAudioDevice(m_device, 0);
+    Audio::set_output_open(true);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (m_device) SDL_CloseAudioDevice(m_device);
+    if (m_device) {
+        Audio::set_output_open(false);
+        SDL_CloseAudioDevice(m_device);
+    }
     if (m_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -11,6 +11,9 @@
 
 #include "game/art/art.h"
 #include "game/art/sound_library.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/vector_art.h"
 
@@ -261,6 +264,31 @@ TEST_F(ArtTest, SoundsAreAudibleDoNotClipAndEffectsEndInSilence) {
         }
         EXPECT_EQ(art::sound(c.name), clip);  // made once, then kept
     }
+}
+
+// The gameplay music never holds up the main thread: without an audio output nothing is
+// composed; with one the source gets the music once it has been composed elsewhere.
+TEST_F(ArtTest, TheSceneMusicIsSilentWithoutOutputAndArrivesLaterWithOne) {
+    fb::Engine engine;
+    fb::Audio::set_output_open(false);
+    auto quiet = engine.create_object("BgSound")->add_component<fb::AudioSource>(nullptr, true);
+    art::set_music(*quiet);
+    ASSERT_NE(quiet->clip(), nullptr);
+    EXPECT_EQ(quiet->clip()->name, std::string(art::kMusic));
+    EXPECT_LT(quiet->clip()->duration_s(), 1.0);
+    EXPECT_FALSE(quiet->clip_pending());
+
+    fb::Audio::set_output_open(true);
+    auto music = engine.create_object("BgSound")->add_component<fb::AudioSource>(nullptr, true);
+    art::set_music(*music);
+    art::SoundLibrary::shared().find_later(art::kMusic).wait();
+    engine.run_frames(1);
+    fb::Audio::set_output_open(false);
+    EXPECT_FALSE(music->clip_pending());
+    EXPECT_EQ(music->clip(), art::sound(art::kMusic));
+    EXPECT_GE(music->clip()->duration_s(), 10.0);
+    EXPECT_TRUE(music->is_playing());
+    fb::Audio::reset();
 }
 
 }  // namespace

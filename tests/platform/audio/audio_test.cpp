@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -54,6 +55,32 @@ TEST_F(Mixing, SourcePlaysAtCreationAndEndsWithItsClip) {
     mix(2000);                  // past the clip's 2000 samples
     EXPECT_FALSE(src->is_playing());
     EXPECT_EQ(peak(mix(100)), 0.0f);
+}
+
+// A clip made elsewhere: the source takes it at the first frame after it is ready, and plays
+// it only when it plays (or was to play on creation).
+TEST_F(Mixing, AClipStillBeingMadeIsTakenAndPlayedOnceItIsReady) {
+    std::promise<AudioClipRef> made, made_for_stopped;
+    auto waiting = make("Music")->add_component<AudioSource>(nullptr, true);
+    waiting->set_clip_when_ready(made.get_future().share());
+    auto stopped = make("Quiet")->add_component<AudioSource>(nullptr, true);
+    stopped->set_clip_when_ready(made_for_stopped.get_future().share());
+    frames(2);
+    stopped->stop();
+    EXPECT_TRUE(waiting->clip_pending());
+    EXPECT_FALSE(waiting->is_playing());
+    EXPECT_EQ(peak(mix(100)), 0.0f);
+
+    const AudioClipRef clip = tone_clip();
+    made.set_value(clip);
+    made_for_stopped.set_value(clip);
+    frames(1);
+    EXPECT_FALSE(waiting->clip_pending());
+    EXPECT_EQ(waiting->clip(), clip);
+    EXPECT_TRUE(waiting->is_playing());
+    EXPECT_EQ(stopped->clip(), clip);
+    EXPECT_FALSE(stopped->is_playing());
+    EXPECT_GT(rms(mix(500).data(), 1000), 0.2f);
 }
 
 TEST_F(Mixing, MuteAndListenerVolumeSilenceTheMix) {
