@@ -7,9 +7,12 @@
 #include "game/meta/ads_manager.h"
 #include "game/meta/fish_shop.h"
 #include "game/meta/revive.h"
+#include "game/player/camera_bounds.h"
 #include "game/player/player_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/screen.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -48,7 +51,12 @@ json player() {
             {"y", p.y},
             {"scale", fish.local_scale().x},
             {"speed", pc ? json(pc->Speed) : json(nullptr)},
-            {"stopped", pc ? json(pc->Stopped) : json(nullptr)}};
+            {"stopped", pc ? json(pc->Stopped) : json(nullptr)},
+            // Wholly on screen and off the HUD and the joystick.
+            {"in_clear_view", section([] {
+                 auto bounds = Engine::current().find_component<game::CameraBounds>();
+                 return bounds ? json(bounds->fish_in_clear_view()) : json(nullptr);
+             })}};
 }
 
 json fish() {
@@ -131,6 +139,16 @@ json make_dump(game::GameApp& app) {
     d["player"] = section(player);
     d["stamina"] =
         section([&]() -> json { return game::GameManager::Instance->StaminaBar->fill_amount(); });
+    d["camera"] = section([&]() -> json {
+        auto cam = fb::Camera::main();
+        if (!cam) return nullptr;
+        const glm::vec3 p = cam->object().position();
+        const glm::vec2 w = Screen::window_size();
+        return {{"x", p.x},
+                {"y", p.y},
+                {"half_width", cam->half_height() * w.x / w.y},
+                {"half_height", cam->half_height()}};
+    });
     d["fish"] = section(fish);
     d["boss"] = section(boss);
     d["powerups"] =

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/flow/fps.h"
+#include "game/player/virtual_joystick.h"
 #include "game/scenes/gameplay/builders.h"
 
 namespace game {
@@ -13,7 +14,7 @@ void build_gameplay_scene(fb::Engine& engine) {
 
     // The world: sea, camera, music, the player's container, the boss pointer, the managers.
     build_sea(engine);
-    build_camera(engine);
+    const fb::Handle<CameraBounds> camera = build_camera(engine);
     const fb::Handle<fb::AudioSource> music = build_music(engine);
     // The player fish's container stays outside the in-game screen: in the main menu the fish
     // is active and stopped at the origin.
@@ -45,6 +46,9 @@ void build_gameplay_scene(fb::Engine& engine) {
     panel(Panel::Privacy) = build_privacy_panel(ui, canvas, m);
     for (const fb::Handle<fb::SceneObject>& p : panels) m.panels->PanelsList.add(p);
     build_pause_panel(ui, canvas, m);
+    // The fish stays clear of the HUD along the top and the joystick at the bottom.
+    for (fb::SceneObject* element : m.gm->Ui->children()) camera->Top.add(element->handle());
+    camera->Bottom.add(m.gm->Joystick->object_handle());
 
     // Play: from the main menu into the game.
     play->add_binding(m.panels, "HideSpecific_Panel", panel_index(Panel::MainMenu));

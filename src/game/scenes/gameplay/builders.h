@@ -11,6 +11,7 @@
 #include "game/flow/settings_anim.h"
 #include "game/meta/fish_shop.h"
 #include "game/meta/revive.h"
+#include "game/player/camera_bounds.h"
 #include "game/scenes/gameplay/widgets.h"
 #include "platform/audio/audio_source.h"
 
@@ -30,8 +31,9 @@ struct Managers {
 // ---- the world (sea.cpp, camera.cpp, boss_pointer.cpp, managers.cpp)
 // The backdrop layers and the soft strips where the player's sea ends.
 void build_sea(fb::Engine& engine);
-// The camera following the player fish inside its rectangle.
-void build_camera(fb::Engine& engine);
+// The camera following the player fish inside its rectangle; the bounds that choose the
+// rectangle learn what the interface covers once it is built.
+fb::Handle<CameraBounds> build_camera(fb::Engine& engine);
 // The looping background music.
 fb::Handle<fb::AudioSource> build_music(fb::Engine& engine);
 // The boss pointer (the TargetIndicator object), inactive.

@@ -30,7 +30,8 @@ void build_sea(fb::Engine& engine) {
     backdrop(engine, sea, art::kBackdrop, {0.0f, 0.0f}, {w, h}, -100);
     backdrop(engine, sea, art::kLightRays, {0.0f, 7.0f}, {w, 18.0f}, -90);
     backdrop(engine, sea, art::kFarPlants, {0.0f, -10.5f}, {w, 9.0f}, -80);
-    backdrop(engine, sea, art::kSandFloor, {0.0f, -14.0f}, {w, 4.0f}, -70);
+    // The sand runs on under the bottom edge of the sea, where the view reaches at that wall.
+    backdrop(engine, sea, art::kSandFloor, {0.0f, -16.5f}, {w, 9.0f}, -70);
     backdrop(engine, sea, art::kNearPlants, {0.0f, -13.0f}, {w, 5.0f}, -60);
     // Soft strips just outside the player's rectangle show where the sea ends.
     backdrop(engine, sea, art::kSeaEdge, {0.0f, kPlayerMaxY + 1.2f}, {w, 1.6f}, -50);

@@ -10,12 +10,13 @@ inline constexpr float kPlayerMaxX = 15.0f;
 inline constexpr float kPlayerMaxY = 14.5f;
 // The camera shows 5 units above and below its centre (10 units of sea on a screen's height:
 // a 0.8-unit player fish is clearly visible on a phone, and there is room to see fish
-// coming). Its rectangle keeps the player's rectangle on screen from 16:9 (8.9 units to each
-// side) to 21:9 (11.7), while the backdrop (44 x 32) still covers the widest view.
+// coming); tall windows see more (CameraBounds). CameraBounds chooses the camera's rectangle
+// for the window's shape each frame, so that the fish at a wall stays clear of the HUD and
+// the joystick: at a wall the view reaches up to about 6 units past the player's rectangle
+// (under the joystick), which the backdrop (44 x 42) still covers.
 inline constexpr float kCameraHalfHeight = 5.0f;
-inline constexpr float kCameraMaxX = 8.0f;
-inline constexpr float kCameraMaxY = 9.5f;
+inline constexpr float kFishReach = 1.0f;  // half the length of a fully grown player fish
 inline constexpr float kSeaHalfWidth = 22.0f;
-inline constexpr float kSeaHalfHeight = 16.0f;
+inline constexpr float kSeaHalfHeight = 21.0f;
 
 }  // namespace game::gameplay
