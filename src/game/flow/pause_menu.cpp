@@ -7,16 +7,6 @@
 
 namespace game {
 
-namespace {
-
-bool panel_shown(const PanelsManager& panels, Panel panel) {
-    const int index = panel_index(panel);
-    if (index >= panels.PanelsList.count()) return false;
-    const fb::SceneObject* p = panels.PanelsList[index].get();
-    return p && p->active_self();
-}
-}  // namespace
-
 void PauseMenu::declare_operations(fb::OperationTable& ops) {
     ops.add("Pause", &PauseMenu::Pause);
     ops.add("Resume", &PauseMenu::Resume);
@@ -44,8 +34,8 @@ bool PauseMenu::can_pause() const {
     if (!GameManager::isPlaying || !PanelsManager::Instance) return false;
     if (engine().frame_gate().held_by(fb::HoldReason::AdCard)) return false;
     const PanelsManager& panels = *PanelsManager::Instance;
-    return panel_shown(panels, Panel::InGame) && !panel_shown(panels, Panel::LevelComplete) &&
-           !panel_shown(panels, Panel::GameOver);
+    return panels.shown(Panel::InGame) && !panels.shown(Panel::LevelComplete) &&
+           !panels.shown(Panel::GameOver);
 }
 
 void PauseMenu::Pause() {
