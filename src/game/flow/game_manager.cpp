@@ -1,6 +1,7 @@
 #include "game/flow/game_manager.h"
 
 #include <string>
+#include "game/flow/class_wide.h"
 
 #include <glm/glm.hpp>
 
@@ -77,8 +78,9 @@ void GameManager::declare_operations(fb::OperationTable& ops) {
     ops.add("Button_Image_Changer", &GameManager::Button_Image_Changer);
 }
 
+const ClassWideReset kGameManagerReset(&GameManager::reset_class_wide);
+
 void GameManager::reset_class_wide() {
-    Instance = {};
     ObjectiveFishCount = 0;
     Eaten_ObjectiveFishCount = 0;
     ObjectiveFish_Name.clear();

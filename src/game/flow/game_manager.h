@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/flow/class_wide.h"
 #include "platform/core/component.h"
 #include "platform/core/list.h"
 #include "platform/core/scene_object.h"
@@ -33,7 +34,7 @@ class GameManager : public fb::ComponentOf<GameManager> {
     int start_order() const override { return -20; }
 
     // ---- class-wide state: survives scene reloads
-    static inline fb::Handle<GameManager> Instance;
+    static inline ClassInstance<GameManager> Instance;
     static inline std::int32_t ObjectiveFishCount = 0;
     static inline std::int32_t Eaten_ObjectiveFishCount = 0;
     static inline std::string ObjectiveFish_Name;
@@ -44,6 +45,7 @@ class GameManager : public fb::ComponentOf<GameManager> {
     static constexpr std::int32_t kLevelPayout = 250;
     static inline bool GameOver = false;
     static inline bool isPlaying = false;
+    // Resets the class-wide fields but Instance (registered for reset_class_wide_state).
     static void reset_class_wide();
 
     // ---- per scene load, in declared order (scene: set by the scene data)

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include "game/flow/class_wide.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +64,8 @@ GameSettings& GameSettings::current() {
     static GameSettings settings;
     return settings;
 }
+
+const ClassWideReset kGameSettingsReset(&GameSettings::reset);
 
 void GameSettings::reset() {
     current() = GameSettings{};

@@ -24,7 +24,8 @@ struct GameSettings {
     // Reads <data dir>/settings.json when it exists (into current()), starting from the
     // defaults, and hands PackageIdentifier to fb::Device.
     static void load(const std::filesystem::path& data_dir);
-    // Back to the built-in defaults (a fresh application; tests).
+    // Back to the built-in defaults (a fresh application; tests). Registered for
+    // reset_class_wide_state.
     static void reset();
 };
 

@@ -1,6 +1,7 @@
 #include "game/flow/object_pooler.h"
 
 #include <glm/glm.hpp>
+#include "game/flow/class_wide.h"
 
 #include "game/fish/enemy_fish_behaviour.h"
 #include "game/fish/fish_scales.h"
@@ -33,8 +34,9 @@ void ObjectPooler::declare_operations(fb::OperationTable& ops) {
     ops.add("Show_FishChunk", &ObjectPooler::Show_FishChunk);
 }
 
+const ClassWideReset kObjectPoolerReset(&ObjectPooler::reset_class_wide);
+
 void ObjectPooler::reset_class_wide() {
-    Instance = {};
     FishIndexCount = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/flow/class_wide.h"
 #include "platform/core/component.h"
 #include "platform/core/list.h"
 #include "platform/core/scene_object.h"
@@ -18,8 +19,9 @@ class ObjectPooler : public fb::ComponentOf<ObjectPooler> {
     // Starts first: its reset of FishIndexCount must come before the level build.
     int start_order() const override { return -30; }
 
-    static inline fb::Handle<ObjectPooler> Instance;
+    static inline ClassInstance<ObjectPooler> Instance;
     static inline std::int32_t FishIndexCount = 0;
+    // Resets FishIndexCount (registered for reset_class_wide_state).
     static void reset_class_wide();
 
     fb::List<fb::Handle<fb::SceneObject>>

@@ -22,10 +22,6 @@ void PanelsManager::declare_operations(fb::OperationTable& ops) {
     ops.add("PrivacyPolicy", &PanelsManager::PrivacyPolicy);
 }
 
-void PanelsManager::reset_class_wide() {
-    Instance = {};
-}
-
 void PanelsManager::on_create() {
     Instance = handle();
 }

@@ -3,6 +3,7 @@
 // PanelsList (the numbers of Panel). It decides at scene start whether the player lands on
 // the main menu or goes straight back into play.
 
+#include "game/flow/class_wide.h"
 #include "game/flow/panel.h"
 #include "platform/core/component.h"
 #include "platform/core/list.h"
@@ -17,8 +18,7 @@ class PanelsManager : public fb::ComponentOf<PanelsManager> {
     // Starts after GameManager, whose start spawns the player fish this start addresses.
     int start_order() const override { return -10; }
 
-    static inline fb::Handle<PanelsManager> Instance;
-    static void reset_class_wide();
+    static inline ClassInstance<PanelsManager> Instance;
 
     fb::List<fb::Handle<fb::SceneObject>> PanelsList;  // scene
     fb::Handle<fb::SceneObject> RateUsLater_Button;    // scene

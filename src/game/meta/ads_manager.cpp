@@ -1,6 +1,7 @@
 #include "game/meta/ads_manager.h"
 
 #include <optional>
+#include "game/flow/class_wide.h"
 
 #include "game/flow/keys.h"
 #include "game/flow/prefs.h"
@@ -59,8 +60,9 @@ fb::Handle<AdsManager> AdsManager::Instance() {
     return instance;
 }
 
+const ClassWideReset kAdsManagerReset(&AdsManager::reset_class_wide);
+
 void AdsManager::reset_class_wide() {
-    instance = {};
     rewardType.clear();
 }
 

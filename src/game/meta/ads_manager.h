@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/flow/class_wide.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 
@@ -23,8 +24,9 @@ class AdsManager : public fb::ComponentOf<AdsManager> {
 
     // The live AdsManager, found among the loaded scenes when the cache is empty or gone.
     static fb::Handle<AdsManager> Instance();
-    static inline fb::Handle<AdsManager> instance;
+    static inline ClassInstance<AdsManager> instance;
     static inline std::string rewardType;
+    // Resets rewardType (registered for reset_class_wide_state).
     static void reset_class_wide();
 
     // The services the app wires in (not owned).

@@ -30,10 +30,6 @@ void FishShop::declare_operations(fb::OperationTable& ops) {
     ops.add("Spawn_ShopLock_Buttons", &FishShop::Spawn_ShopLock_Buttons);
 }
 
-void FishShop::reset_class_wide() {
-    Instance = {};
-}
-
 void FishShop::on_create() {
     Instance = handle();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include "game/flow/class_wide.h"
 
 #include "platform/core/component.h"
 #include "platform/core/list.h"
@@ -27,8 +28,7 @@ class FishShop : public fb::ComponentOf<FishShop> {
         std::int32_t price = 0;
     };
 
-    static inline fb::Handle<FishShop> Instance;
-    static void reset_class_wide();
+    static inline ClassInstance<FishShop> Instance;
 
     fb::List<fb::PictureRef> Fish_Sprites;         // scene: the name is the display name
     fb::Handle<fb::SceneObject> LockButtonPrefab;  // scene: template

@@ -35,10 +35,6 @@ void Revive::declare_operations(fb::OperationTable& ops) {
     ops.add("NoRevive", &Revive::NoRevive);
 }
 
-void Revive::reset_class_wide() {
-    Instance = {};
-}
-
 void Revive::on_create() {
     Instance = handle();
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/flow/class_wide.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 
@@ -21,8 +22,7 @@ class Revive : public fb::ComponentOf<Revive> {
     static constexpr std::string_view kTypeName = "Revive";
     static void declare_operations(fb::OperationTable& ops);
 
-    static inline fb::Handle<Revive> Instance;
-    static void reset_class_wide();
+    static inline ClassInstance<Revive> Instance;
 
     float TimeRemaining = 10.0f;
     fb::Handle<fb::SceneObject> RevivePanel;  // scene: Panel::Revive

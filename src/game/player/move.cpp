@@ -12,10 +12,6 @@ void Move::declare_operations(fb::OperationTable& ops) {
     ops.add("UpdatePlayerRotation", &Move::UpdatePlayerRotation);
 }
 
-void Move::reset_class_wide() {
-    Instance = nullptr;
-}
-
 void Move::on_create() {
     Instance = handle();
 }

@@ -3,6 +3,7 @@
 // rigid body along its right axis and turns with a joystick's local x.
 
 #include <string_view>
+#include "game/flow/class_wide.h"
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
@@ -19,8 +20,7 @@ class Move : public fb::ComponentOf<Move> {
     static constexpr std::string_view kTypeName = "Move";
     static void declare_operations(fb::OperationTable& ops);
 
-    static inline fb::Handle<Move> Instance;
-    static void reset_class_wide();
+    static inline ClassInstance<Move> Instance;
 
     fb::Handle<fb::SceneObject> joyStick;
     fb::Handle<fb::SceneObject> PlayerFish;

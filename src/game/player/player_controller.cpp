@@ -41,10 +41,6 @@ void PlayerController::declare_operations(fb::OperationTable& ops) {
     ops.add("UpdateLookPlayer", &PlayerController::UpdateLookPlayer);
 }
 
-void PlayerController::reset_class_wide() {
-    instance = nullptr;
-}
-
 void PlayerController::on_create() {
     joystcikMoved = false;
     instance = handle();

@@ -4,6 +4,7 @@
 // only Stopped freezes it (at its container's origin).
 
 #include <glm/glm.hpp>
+#include "game/flow/class_wide.h"
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
@@ -22,8 +23,7 @@ class PlayerController : public fb::ComponentOf<PlayerController> {
     static constexpr std::string_view kTypeName = "PlayerController";
     static void declare_operations(fb::OperationTable& ops);
 
-    static inline fb::Handle<PlayerController> instance;
-    static void reset_class_wide();
+    static inline ClassInstance<PlayerController> instance;
 
     fb::Handle<VirtualJoystick> joystick;
     fb::Handle<fb::FixedJoystick> fixedJoystick;  // template; only the spare operations read it

@@ -43,10 +43,6 @@ void PlayerFish::declare_operations(fb::OperationTable& ops) {
     ops.add("Increase_Stamina", &PlayerFish::Increase_Stamina);
 }
 
-void PlayerFish::reset_class_wide() {
-    Instance = nullptr;
-}
-
 void PlayerFish::on_create() {
     Instance = handle();
 }

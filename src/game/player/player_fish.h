@@ -36,6 +36,7 @@
 //   and its frame step switches it back on in the frame in which Play or resumed play enables
 //   the head's. From then on only deaths, level completion and revives switch it.
 
+#include "game/flow/class_wide.h"
 #include "platform/core/component.h"
 
 namespace game {
@@ -45,8 +46,7 @@ class PlayerFish : public fb::ComponentOf<PlayerFish> {
     static constexpr std::string_view kTypeName = "PlayerFish";
     static void declare_operations(fb::OperationTable& ops);
 
-    static inline fb::Handle<PlayerFish> Instance;
-    static void reset_class_wide();
+    static inline ClassInstance<PlayerFish> Instance;
 
     void ChangeFishScale();
     void Increase_Stamina();

@@ -146,7 +146,7 @@ TEST_F(AdsTest, TheBannerShowsAtTheBottomCentre) {
 
 TEST_F(AdsTest, InstanceFindsTheLiveManagerAgainAfterItsCacheIsGone) {
     EXPECT_EQ(AdsManager::Instance(), s.ads);
-    AdsManager::instance = {};
+    AdsManager::instance = nullptr;
     EXPECT_EQ(AdsManager::Instance(), s.ads);
     s.ads->object().destroy();
     frames(1);
