@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
     fb::Log::set_stderr_enabled(true);
     fb::Random::seed(2024);
     fb::Engine engine;
+    fb::PhysicsWorld physics(engine);
     engine.clock().set_fixed_step(1.0 / 60.0);
     engine.set_headless_frame_time(1.0 / 60.0);
 
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     for (long f = 0; f < frames; ++f) {
         engine.run_frames(1);
-        pairs += static_cast<long>(engine.physics().current_pairs().size());
+        pairs += static_cast<long>(physics.current_pairs().size());
     }
     auto end = std::chrono::steady_clock::now();
     double ms = std::chrono::duration<double, std::milli>(end - start).count() /

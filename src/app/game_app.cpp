@@ -7,6 +7,7 @@
 #include "game/meta/ads_manager.h"
 #include "game/scenes/first_scene.h"
 #include "game/scenes/gameplay_scene.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
@@ -38,6 +39,7 @@ GameApp::GameApp(const GameAppOptions& options, fb::DrawList* list)
     m_analytics = std::make_unique<fb::AnalyticsLogger>(m_session->data_dir() / "analytics.jsonl");
 
     fb::Engine& e = m_session->engine();
+    m_physics = std::make_unique<fb::PhysicsWorld>(e);
     m_ads = std::make_unique<fb::AdService>(options.ads);
     m_ads->set_draw_list(m_list);
     m_ads->set_frame_gate(&e.frame_gate());
@@ -65,6 +67,7 @@ GameApp::~GameApp() {
     m_world.reset();
     if (m_ads) m_session->engine().remove_system(m_ads.get());
     m_ads.reset();
+    m_physics.reset();
     m_session.reset();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The game put together: the engine session (data folder, store, log), the game settings,
 // the art, the two scenes, and the engine systems in the order the frame needs them:
-//   1. the ad service (it takes every pointer event while its card is up, and draws last),
-//   2. the world renderer (clears the frame's draw list and draws the sea),
-//   3. the UI system (canvases, world-space labels, overlay, pointer routing).
+//   1. the physics world (trigger contacts after each fixed step),
+//   2. the ad service (it takes every pointer event while its card is up, and draws last),
+//   3. the world renderer (clears the frame's draw list and draws the sea),
+//   4. the UI system (canvases, world-space labels, overlay, pointer routing).
 // Windowed and headless runs differ only in who drives the frames and what draws the list.
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/render/draw_list.h"
 
 namespace fb {
+class PhysicsWorld;
 class WorldRenderer;
 class UiSystem;
 }  // namespace fb
@@ -59,6 +61,7 @@ class GameApp {
     std::unique_ptr<fb::AnalyticsLogger> m_analytics;
     fb::DrawList m_own_list;
     fb::DrawList* m_list;
+    std::unique_ptr<fb::PhysicsWorld> m_physics;
     std::unique_ptr<fb::AdService> m_ads;
     std::unique_ptr<fb::WorldRenderer> m_world;
     std::unique_ptr<fb::UiSystem> m_ui;

@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/physics_world.h"
 #include "platform/store/store.h"
 
 namespace fb::test {
@@ -22,6 +23,7 @@ class EngineTest : public ::testing::Test {
     ~EngineTest() override;
 
     Engine& engine() { return *m_engine; }
+    PhysicsWorld& physics() { return *m_physics; }
     // Runs n headless frames (1/60 s each unless set_frame_time changed it).
     void frames(int n = 1) { m_engine->run_frames(n); }
     void set_frame_time(double seconds) { m_engine->set_headless_frame_time(seconds); }
@@ -34,6 +36,7 @@ class EngineTest : public ::testing::Test {
 
   private:
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<PhysicsWorld> m_physics;
 };
 
 // A shared, ordered record of callbacks for lifecycle tests.

@@ -6,7 +6,6 @@
 
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_world.h"
 
 namespace fb {
 namespace {
@@ -16,8 +15,6 @@ Engine* g_current = nullptr;
 Engine::Engine() {
     if (g_current) throw std::logic_error("only one Engine may exist at a time");
     g_current = this;
-    m_physics = std::make_unique<PhysicsWorld>(*this);
-    add_system(m_physics.get());
 }
 
 Engine::~Engine() {
@@ -29,7 +26,6 @@ Engine::~Engine() {
         if (SceneObject* o = h.get()) remove_object_tree(*o);
     m_scheduler.clear();
     m_systems.clear();
-    m_physics.reset();
     g_current = nullptr;
 }
 
@@ -386,10 +382,8 @@ void Engine::end_of_frame() {
         auto& list = o.m_components;
         auto it =
             std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-        if (it != list.end()) {
-            if (o.m_body == c) o.m_body = nullptr;
-            list.erase(it);
-        }
+        // (A body's own detach step has already told its object that it is gone.)
+        if (it != list.end()) list.erase(it);
     }
     auto objects = std::move(m_destroy_queue);
     m_destroy_queue.clear();

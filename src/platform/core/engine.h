@@ -33,10 +33,11 @@
 
 namespace fb {
 
-class PhysicsWorld;
 class Store;
 
-// Engine services that hook into fixed points of the frame (physics, UI, rendering...).
+// Engine services that hook into fixed points of the frame (physics, UI, rendering...). The
+// engine does not own them: whoever builds the engine adds them (add_system) and removes them
+// before the engine goes.
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
@@ -138,7 +139,6 @@ class Engine {
     // --- services
     void add_system(EngineSystem* system);
     void remove_system(EngineSystem* system);
-    PhysicsWorld& physics() { return *m_physics; }
     // The persistent store; throws NullReferenceError when none has been set.
     Store& store();
     void set_store(Store* store) { m_store = store; }
@@ -179,7 +179,6 @@ class Engine {
     Clock m_clock;
     FrameGate m_frame_gate;
     Scheduler m_scheduler;
-    std::unique_ptr<PhysicsWorld> m_physics;
     Store* m_store = nullptr;
     std::vector<EngineSystem*> m_systems;
 

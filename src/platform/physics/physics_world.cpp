@@ -8,7 +8,15 @@
 
 namespace fb {
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : m_engine(engine) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : m_engine(engine) {
+    for (Component* c : engine.all_components())
+        if (c) component_added(*c);
+    engine.add_system(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    m_engine.remove_system(this);
+}
 
 void PhysicsWorld::component_added(Component& c) {
     if (auto* col = c.as<Collider>()) {

@@ -27,9 +27,15 @@
 
 namespace fb {
 
+// Whoever puts an engine together registers the physics world with it, like any other
+// system: constructing one registers it (colliders that already exist included) and
+// destroying it unregisters it, so it must not outlive its engine.
 class PhysicsWorld : public EngineSystem {
   public:
     explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void component_added(Component& c) override;
     void component_removed(Component& c) override;

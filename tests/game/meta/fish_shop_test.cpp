@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "meta_fixture.h"
+#include "platform/physics/physics_world.h"
 #include "support/temp_dir.h"
 
 namespace game::test {
@@ -167,6 +168,7 @@ TEST(ShopRelaunch, UnlocksTheSelectionAndTheBalanceOutliveTheApp) {
         reset_class_wide_state();
         auto store = fb::Store::open(file);
         fb::Engine engine;
+        fb::PhysicsWorld physics(engine);
         engine.set_store(store.get());
         MiniGameplay s = build_mini_gameplay(engine);
         GameManager::Coins = prefs::GetInt(keys::Coins);  // as GameManager's creation reads it

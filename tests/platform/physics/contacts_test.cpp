@@ -65,7 +65,7 @@ TEST_F(Contacts, OnlyPairsWithATriggerAndABodyCount) {
     circle("trigC", {20, 0}, true, false);
     circle("trigD", {20.2f, 0}, true, false);  // two triggers, no body: nothing
     EXPECT_TRUE(step().empty());
-    EXPECT_TRUE(engine().physics().current_pairs().empty());
+    EXPECT_TRUE(physics().current_pairs().empty());
 }
 
 TEST_F(Contacts, DisabledCollidersAndInactiveObjectsDoNotTouch) {
@@ -143,6 +143,31 @@ TEST_F(Contacts, AnObjectDestroyedInAContactKeepsCollidingUntilTheEndOfTheFrame)
     EXPECT_NE(std::find(seen.begin(), seen.end(), "fish:stay:player"), seen.end());
     EXPECT_EQ(fish, nullptr);
     EXPECT_TRUE(step().empty());
+}
+
+// The engine has no physics of its own: contacts come from the world its owner registers,
+// and a world registered after the colliders were made still finds them.
+TEST(PhysicsWorldRegistration, ContactsComeOnlyFromARegisteredWorld) {
+    Engine engine;
+    engine.set_headless_frame_time(0.02);
+    calls().clear();
+    for (const char* name : {"player", "fish"}) {
+        auto o = engine.create_object(name);
+        o->add_component<CircleCollider>(0.5f)->set_trigger(true);
+        o->add_component<ContactLog>();
+        if (o->name() == "player") o->add_component<RigidBody2D>();
+    }
+    engine.run_frames(2);
+    EXPECT_TRUE(calls().empty());
+    {
+        PhysicsWorld world(engine);
+        EXPECT_EQ(world.collider_count(), 2u);
+        engine.run_frames(1);
+        EXPECT_EQ(calls().front(), "player:begin:fish");
+    }
+    calls().clear();
+    engine.run_frames(1);  // the world has unregistered itself
+    EXPECT_TRUE(calls().empty());
 }
 
 }  // namespace
