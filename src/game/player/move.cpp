@@ -1,9 +1,9 @@
 #include "game/player/move.h"
 
-#include "platform/input/fixed_joystick.h"
 #include "platform/input/input.h"
 #include "platform/math/rotation.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/fixed_joystick.h"
 
 namespace game {
 

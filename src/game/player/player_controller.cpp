@@ -4,10 +4,10 @@
 #include "game/player/virtual_joystick.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/input/fixed_joystick.h"
 #include "platform/input/input.h"
 #include "platform/math/rotation.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/fixed_joystick.h"
 
 namespace game {
 namespace {

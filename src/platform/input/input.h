@@ -4,6 +4,9 @@
 // frame; keys and axes are state that components read during their steps.
 //
 // Only one touch is tracked: the first finger (or the mouse) owns the pointer until it lifts.
+//
+// Input includes nothing of the UI; the UI (platform/ui, the on-screen joystick among it)
+// reads this state and drains the pointer queue.
 
 #include <deque>
 #include <string>

@@ -5,9 +5,9 @@
 #include <numbers>
 
 #include "game/player/camera_script.h"
-#include "platform/input/fixed_joystick.h"
 #include "platform/input/input.h"
 #include "platform/math/rotation.h"
+#include "platform/ui/fixed_joystick.h"
 #include "player_fixture.h"
 
 namespace game::test {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/input/fixed_joystick.h"
+#include "platform/ui/fixed_joystick.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace fb::test {

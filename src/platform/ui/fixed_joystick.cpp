@@ -1,4 +1,4 @@
-#include "platform/input/fixed_joystick.h"
+#include "platform/ui/fixed_joystick.h"
 
 #include <algorithm>
 #include <cmath>
