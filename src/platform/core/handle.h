@@ -26,10 +26,11 @@ class Handle {
     }
     Handle(T& target) : Handle(&target) {}
 
-    // Copies made while an instantiation is under way point into the copy (entity.h).
+    // Copies made while an instantiation is under way point into the copy (entity.h), whether
+    // they are made by construction or by assignment.
     Handle(const Handle& other) : m_id(remapped(other.m_id)) {}
     Handle& operator=(const Handle& other) {
-        m_id = other.m_id;
+        m_id = remapped(other.m_id);
         return *this;
     }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The size of the window that the draw list is drawn into, in drawing pixels (on a high-DPI
 // display these are the renderer's output pixels, not the window manager's points). The SDL
-// backend sets it whenever the window changes size; headless runs keep the default of
-// 1920 x 1080 or set their own. Everything that lays out in window pixels (the world camera,
-// the UI canvas, the overlay) reads it here. Like the input queue it is process-wide state:
-// there is one window.
+// backend sets it whenever the window changes size; headless runs keep the default
+// (kDefaultSize, 1280 x 720, the size a window opens at) or set their own. Everything that lays out
+// in window pixels (the world camera, the UI canvas, the overlay) reads it here. Like the input
+// queue it is process-wide state: there is one window.
 
 #include <glm/glm.hpp>
 

@@ -9,6 +9,14 @@
 namespace fb::test {
 namespace {
 
+// A field copied by assignment, as a hand-written copy constructor would copy it.
+struct AssignedHandle {
+    Handle<SceneObject> target;
+    AssignedHandle() = default;
+    AssignedHandle(const AssignedHandle& other) { target = other.target; }
+    AssignedHandle& operator=(const AssignedHandle&) = default;
+};
+
 class Holder : public ComponentOf<Holder> {
   public:
     static constexpr std::string_view kTypeName = "Holder";
@@ -20,6 +28,7 @@ class Holder : public ComponentOf<Holder> {
     Handle<SceneObject> target;       // may point inside or outside the template
     Handle<Holder> peer;              // a component of the same template
     List<Handle<SceneObject>> marks;  // handles in a list are remapped too
+    AssignedHandle assigned;          // and handles copied by assignment
     int ticks = 0;
     int created = 0;
 
@@ -121,6 +130,7 @@ TEST_F(Objects, InstantiateCopiesFieldsAndPointsInnerReferencesIntoTheCopy) {
     h->peer = mouth_holder;
     h->marks.add(mouth);
     h->marks.add(outside);
+    h->assigned.target = mouth;
     mouth_holder->target = outside;
     EXPECT_EQ(h->created, 0);  // templates get no callbacks
 
@@ -139,6 +149,7 @@ TEST_F(Objects, InstantiateCopiesFieldsAndPointsInnerReferencesIntoTheCopy) {
     EXPECT_EQ(ch->peer, copy->child(0)->get_component<Holder>());
     EXPECT_EQ(ch->marks[0], copy->child(0));
     EXPECT_EQ(ch->marks[1], outside);
+    EXPECT_EQ(ch->assigned.target, copy->child(0));
     EXPECT_EQ(copy->child(0)->get_component<Holder>()->target, outside);
     EXPECT_EQ(ch->created, 1);  // an active copy is created at once
     // The template is untouched.
