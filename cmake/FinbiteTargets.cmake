@@ -3,10 +3,15 @@ function(finbite_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Werror)
 endfunction()
 
-# One library per folder of sources: every .cpp below DIR (recursively) goes in.
+# One library per folder of sources: every .cpp below DIR (recursively) goes in, except those
+# below the folders given after EXCLUDE (they make libraries of their own).
 # New files are picked up at the next build without editing this file.
 function(finbite_library name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(excluded ${arg_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${excluded}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   finbite_warnings(${name})
