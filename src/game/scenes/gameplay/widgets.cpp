@@ -42,10 +42,7 @@ Handle<fb::Image> Ui::image(const Handle<SceneObject>& o, fb::Rgba color, fb::Pi
 Handle<fb::Text> Ui::text(const Handle<SceneObject>& o, std::string s, float size, fb::Rgba color,
                           bool bold, fb::TextAlign align) {
     auto t = o->add_component<fb::Text>(std::move(s));
-    t->set_font_size(size);
-    t->set_color(color);
-    t->set_bold(bold);
-    t->set_align(align);
+    t->set_style({size, color, align, bold});
     return t;
 }
 
