@@ -5,7 +5,8 @@
 #   --core N         the core to pin to (default: the last one); pick one nobody else uses
 #   --repetitions R  runs of each benchmark; the table shows the median (default 5)
 #   --no-window      skip the windowed memory figure (it needs Xvfb)
-# Figures are wall times on this machine: on a busy machine they come out high.
+# Times are the CPU time of the benchmark process (medians): on a busy machine wall times
+# also hold the waits for other processes. Memory is the peak resident set size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,7 +35,7 @@ pin=(taskset -c "$core")
 median() {
   awk -F, -v name="^\"$1(/iterations:[0-9]+)?_median\"$" -v unit="$2" '
     $1 ~ name {
-      t = $3; u = $5
+      t = $4; u = $5
       f = (u == "ns") ? 1e-3 : (u == "us") ? 1 : (u == "ms") ? 1e3 : 1e6
       t = t * f
       if (unit == "ms") t = t / 1e3

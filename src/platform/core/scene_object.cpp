@@ -87,17 +87,26 @@ void SceneObject::mark_world_dirty() {
 }
 
 void SceneObject::update_world() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_local_position) *
-                      glm::mat4_cast(m_local_rotation) * glm::scale(glm::mat4(1.0f), m_local_scale);
-    if (m_parent) {
-        const World& p = m_parent->world();
-        m_world.matrix = p.matrix * local;
-        m_world.rotation = p.rotation * m_local_rotation;
-        m_world.scale = p.scale * m_local_scale;
-    } else {
+    // Translation * rotation * scale, built directly (the same values as the three products).
+    const glm::mat3 r = glm::mat3_cast(m_local_rotation);
+    const glm::vec3& s = m_local_scale;
+    const bool plain_local =
+        m_local_rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && s == glm::vec3(1.0f);
+    glm::mat4 local(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f),
+                    glm::vec4(r[2] * s.z, 0.0f), glm::vec4(m_local_position, 1.0f));
+    const World* p = m_parent ? &m_parent->world() : nullptr;
+    if (!p || p->plain) {
+        // No parent, or one that only moves (most containers): its translation adds on.
+        if (p) local[3] += glm::vec4(glm::vec3(p->matrix[3]), 0.0f);
         m_world.matrix = local;
         m_world.rotation = m_local_rotation;
-        m_world.scale = m_local_scale;
+        m_world.scale = s;
+        m_world.plain = plain_local;
+    } else {
+        m_world.matrix = p->matrix * local;
+        m_world.rotation = p->rotation * m_local_rotation;
+        m_world.scale = p->scale * s;
+        m_world.plain = false;
     }
     m_world.inverse_ok = false;
     m_world_dirty = false;

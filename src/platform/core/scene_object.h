@@ -181,6 +181,7 @@ class SceneObject : public Entity {
         glm::vec3 scale{1.0f};
         glm::mat4 inverse{1.0f};  // valid while inverse_ok
         bool inverse_ok = false;
+        bool plain = true;  // no rotation and unit scale here and in every ancestor
     };
     const World& world() const {
         if (m_world_dirty) update_world();

@@ -21,8 +21,10 @@ fb::Handle<fb::SceneObject> build_level_complete_panel(const Ui& ui,
     }
     ui.image(ui.rect(card, "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {-110.0f, -45.0f}, {84.0f, 84.0f}),
              kWhite, art::picture(art::kCoin));
-    ui.label(card, "Reward", "+" + std::to_string(GameManager::kLevelPayout), {0.5f, 0.5f},
-             {50.0f, -45.0f}, {260.0f, 100.0f}, 72.0f, true);
+    // Appended rather than "+" + ...: GCC 12 warns about the concatenation of a constant.
+    std::string reward = "+";
+    reward += std::to_string(GameManager::kLevelPayout);
+    ui.label(card, "Reward", reward, {0.5f, 0.5f}, {50.0f, -45.0f}, {260.0f, 100.0f}, 72.0f, true);
     ui.button(card, "NextLevel", "Next Level", {0.5f, 0.0f}, {0.0f, 120.0f}, kPrimary,
               {480.0f, 150.0f})
         ->add_binding(m.gm, "NextLevel");
