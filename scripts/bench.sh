@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the release preset, runs every benchmark pinned to one core and prints one table of
 # the speed and memory figures against their targets.
-# Usage: scripts/bench.sh [--core N] [--repetitions R] [--no-window]
+# Usage: scripts/bench.sh [--core N] [--repetitions R] [--no-window] [--build-dir DIR]
 #   --core N         the core to pin to (default: the last one); pick one nobody else uses
 #   --repetitions R  runs of each benchmark; the table shows the median (default 5)
 #   --no-window      skip the windowed memory figure (it needs Xvfb)
+#   --build-dir DIR  measure the binaries already built in DIR (another checkout's release
+#                    build, to compare) instead of building the release preset
 # Times are the CPU time of the benchmark process (medians): on a busy machine wall times
 # also hold the waits for other processes. Memory is the peak resident set size.
 set -euo pipefail
@@ -13,20 +15,23 @@ cd "$(dirname "$0")/.."
 core=$(($(nproc) - 1))
 reps=5
 window=1
+bin=build/release
+prebuilt=0
 while (($#)); do
   case "$1" in
     --core) core="$2"; shift 2 ;;
     --repetitions) reps="$2"; shift 2 ;;
     --no-window) window=0; shift ;;
+    --build-dir) bin="$2"; prebuilt=1; shift 2 ;;
     *) echo "bench: unknown argument $1 (see the usage at the top of scripts/bench.sh)" >&2; exit 2 ;;
   esac
 done
 
 FINBITE_WITH_X=$window FINBITE_WITH_BENCH=1 scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target finbite game_bench render_bench finbite-bench >/dev/null
-
-bin=build/release
+if ((!prebuilt)); then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target finbite game_bench render_bench finbite-bench >/dev/null
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pin=(taskset -c "$core")
@@ -73,11 +78,18 @@ peak_mib() {
 }
 
 mem_headless=$(peak_mib "${pin[@]}" "$bin/src/finbite" --headless --data-dir "$work/headless")
-mem_window="skipped"
-if ((window)); then
-  mem_window=$(SDL_AUDIODRIVER=dummy peak_mib xvfb-run -a -s "-screen 0 1920x1080x24" \
+# The window under a virtual display, the bot playing for five seconds: with the software
+# renderer, and with the default one (there, Mesa's software OpenGL).
+window_mib() {
+  SDL_AUDIODRIVER=dummy peak_mib xvfb-run -a -s "-screen 0 1920x1080x24" \
     "${pin[@]}" "$bin/src/finbite" --autoplay --fps-report 5 --window-size 1920x1080 \
-    --data-dir "$work/window")
+    --data-dir "$work/window-$1" "${@:2}"
+}
+mem_window="skipped"
+mem_window_gl="skipped"
+if ((window)); then
+  mem_window=$(window_mib software --software)
+  mem_window_gl=$(window_mib default)
 fi
 
 blit=$(median BM_FullFrameBlit ms)
@@ -97,7 +109,8 @@ row "scene reload and its next frame, headless (ms)" "$(median BM_SceneReload ms
 row "software renderer 1920x1080, a frame of play (ms)" "$(median BM_Frame/cached ms)" "at most 3 x blit ($blit)"
 row "full-frame blit plus present 1920x1080 (ms)" "$blit" ""
 row "peak memory, headless demo (MiB)" "$mem_headless" "at most 12"
-row "peak memory, window 1920x1080 (MiB)" "$mem_window" "at most 48"
+row "peak memory, window 1920x1080, software renderer (MiB)" "$mem_window" "at most 48"
+row "peak memory, window 1920x1080, default renderer (MiB)" "$mem_window_gl" "at most 48"
 for n in 120 1000 10000; do
   case $n in 120) target="at most 6" ;; 1000) target="at most 60" ;; *) target="at most 1500" ;; esac
   frames=$((n >= 10000 ? 120 : 600))
