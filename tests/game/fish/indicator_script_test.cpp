@@ -8,6 +8,7 @@
 #include "fish_fixture.h"
 #include "game/art/art.h"
 #include "game/fish/indicator_script.h"
+#include "game/fish/pointer_arrow.h"
 #include "platform/render/screen.h"
 #include "platform/render/sprite.h"
 
@@ -120,6 +121,29 @@ TEST_F(PointerTest, TheArrowPointsAtTheBossOnScreen) {
         }
         EXPECT_EQ(flat, 1) << degrees << " degrees";
     }
+}
+
+TEST_F(PointerTest, TheSceneArrowCirclesTheIndicatorOnTheBossSideAndHidesWithoutABoss) {
+    auto arrow = make("Arrow", indicator);
+    auto sprite = arrow->add_component<fb::SpriteRenderer>(art::picture(art::kBossPointer));
+    arrow->add_component<PointerArrow>();
+    pointer->HideDistance = 0.0f;
+    for (glm::vec2 offset :
+         {glm::vec2(4, 3), glm::vec2(-5, 0), glm::vec2(0, -2), glm::vec2(-1, 1)}) {
+        boss->set_position(indicator->position() + glm::vec3(offset, 0.0f));
+        frames(2);
+        const glm::vec2 towards = glm::normalize(offset);
+        const glm::vec3 at = arrow->position() - indicator->position();
+        EXPECT_NEAR(at.x, towards.x * PointerArrow::kOrbit, 1e-4f) << offset.x << ", " << offset.y;
+        EXPECT_NEAR(at.y, towards.y * PointerArrow::kOrbit, 1e-4f) << offset.x << ", " << offset.y;
+        // The picture's up is the arrow's point.
+        EXPECT_NEAR(arrow->up().x, towards.x, 1e-4f) << offset.x << ", " << offset.y;
+        EXPECT_NEAR(arrow->up().y, towards.y, 1e-4f) << offset.x << ", " << offset.y;
+        EXPECT_TRUE(sprite->visible());
+    }
+    pointer->Target = {};
+    frames(1);
+    EXPECT_FALSE(sprite->visible());
 }
 
 }  // namespace
