@@ -18,6 +18,11 @@ fi
 if [[ "${FINBITE_WITH_BENCH:-0}" == 1 ]]; then
   packages+=(time)
 fi
+# Further packages a caller needs (the web build adds emscripten, chromium and friends).
+if [[ -n "${FINBITE_EXTRA_PACKAGES:-}" ]]; then
+  read -r -a extra <<<"$FINBITE_EXTRA_PACKAGES"
+  packages+=("${extra[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -27,3 +27,4 @@ suite() {
 step "dependencies" scripts/install-deps.sh
 step "dev build and suite" suite dev
 step "release build and suite" suite release
+step "web page in a headless browser" scripts/test-web.sh

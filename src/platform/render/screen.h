@@ -10,6 +10,15 @@
 
 namespace fb {
 
+// Edges of the window that controls should keep clear of (a phone's notch, rounded corners,
+// the home indicator), in drawing pixels from each side.
+struct SafeArea {
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float left = 0.0f;
+};
+
 class Screen {
   public:
     static constexpr glm::vec2 kDefaultSize{1280.0f, 720.0f};
@@ -23,12 +32,16 @@ class Screen {
         state().size = glm::max(size_px, glm::vec2(1.0f));
         state().pixel_scale = pixel_scale > 0.0f ? pixel_scale : 1.0f;
     }
+    // Set by a backend that knows it (the web page); none elsewhere.
+    static SafeArea safe_area() { return state().safe_area; }
+    static void set_safe_area(SafeArea insets) { state().safe_area = insets; }
     static void reset() { state() = State{}; }
 
   private:
     struct State {
         glm::vec2 size = kDefaultSize;
         float pixel_scale = 1.0f;
+        SafeArea safe_area;
     };
     static State& state() {
         static State s;

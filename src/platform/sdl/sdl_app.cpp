@@ -29,7 +29,13 @@ SdlApp::SdlApp(const SdlAppOptions& options) {
                                         SDL_WINDOWPOS_CENTERED, options.window_size.x,
                                         options.window_size.y, flags);
             if (!m_window) throw SdlError(std::string("cannot open the window: ") + SDL_GetError());
-            if (!options.software) {
+            m_present_offscreen = options.present_offscreen;
+            if (m_present_offscreen) {
+                int w = 0, h = 0;
+                SDL_GetWindowSizeInPixels(m_window, &w, &h);
+                m_renderer = SdlRenderer::create_offscreen({w, h});
+            }
+            if (!m_present_offscreen && !options.software) {
                 Uint32 rflags = SDL_RENDERER_ACCELERATED;
                 if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
                 m_sdl_renderer = SDL_CreateRenderer(m_window, -1, rflags);
@@ -37,7 +43,7 @@ SdlApp::SdlApp(const SdlAppOptions& options) {
                     Log::line(std::string("render: no hardware renderer (") + SDL_GetError() +
                               "); drawing with the software renderer");
             }
-            if (!m_sdl_renderer) {
+            if (!m_present_offscreen && !m_sdl_renderer) {
                 // The software renderer draws into the window's surface. Left to itself SDL
                 // may show that surface through an OpenGL texture, which without a GPU
                 // (llvmpipe under Xvfb) costs more per frame than drawing it; the window
@@ -45,9 +51,9 @@ SdlApp::SdlApp(const SdlAppOptions& options) {
                 SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
                 m_sdl_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
             }
-            if (!m_sdl_renderer)
+            if (!m_renderer && !m_sdl_renderer)
                 throw SdlError(std::string("cannot create a renderer: ") + SDL_GetError());
-            m_renderer = std::make_unique<SdlRenderer>(m_sdl_renderer);
+            if (!m_renderer) m_renderer = std::make_unique<SdlRenderer>(m_sdl_renderer);
         }
     } catch (...) {
         if (m_sdl_renderer) SDL_DestroyRenderer(m_sdl_renderer);
@@ -78,6 +84,13 @@ bool SdlApp::audio_open() const {
 }
 
 void SdlApp::update_screen_size() {
+    if (m_present_offscreen) {
+        // The surface follows the window (the canvas follows the page and its pixel ratio).
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(m_window, &w, &h);
+        if (glm::ivec2(w, h) != m_renderer->output_size() && w > 0 && h > 0)
+            m_renderer = SdlRenderer::create_offscreen({w, h});
+    }
     const glm::ivec2 out = m_renderer->output_size();
     glm::vec2 points = out;
     if (m_window) {
@@ -161,15 +174,27 @@ void SdlApp::handle(const SDL_Event& e, Engine& engine) {
 
 bool SdlApp::step(Engine& engine) {
     SDL_Event e;
+#ifndef __EMSCRIPTEN__
     // Held (paused, an advertisement card): nothing moves, so wait a little for the player.
+    // (A browser delivers events only between passes: waiting there would only block it.)
     if (engine.frame_gate().held() && SDL_WaitEventTimeout(&e, 33)) handle(e, engine);
+#endif
     while (SDL_PollEvent(&e)) handle(e, engine);
     // Minimised: no passes at all, only waiting for the event that brings the window back.
     bool waited = false;
+#ifdef __EMSCRIPTEN__
+    // In a browser the page calls again; a hidden page (or a locked phone) runs no pass and
+    // lets no game time pass, and the first frame back starts the clock afresh.
+    if (engine.frame_gate().held_by(HoldReason::Minimised)) {
+        m_last_counter = 0;
+        return !m_quit;
+    }
+#else
     while (engine.frame_gate().held_by(HoldReason::Minimised) && !m_quit) {
         if (SDL_WaitEvent(&e)) handle(e, engine);
         waited = true;
     }
+#endif
     if (m_quit || engine.quit_requested()) return false;
     update_screen_size();
 
@@ -194,7 +219,11 @@ bool SdlApp::step(Engine& engine) {
         }
         m_screenshot.reset();
     }
-    if (m_window) SDL_RenderPresent(m_sdl_renderer);
+    if (m_present_offscreen) {
+        if (m_presenter && m_renderer->surface()) m_presenter(*m_renderer->surface());
+    } else if (m_window) {
+        SDL_RenderPresent(m_sdl_renderer);
+    }
     return !engine.quit_requested();
 }
 

@@ -32,6 +32,7 @@
 #include "platform/sdl/sdl_renderer.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace fb {
@@ -49,6 +50,10 @@ struct SdlAppOptions {
     bool vsync = true;
     bool audio = true;
     bool fullscreen = false;
+    // A window for input only: frames are drawn with the software renderer into a surface of
+    // the window's size in pixels, and each finished frame goes to the presenter (the web
+    // page copies it into its canvas, where that is faster than an emulated GPU).
+    bool present_offscreen = false;
 };
 
 class SdlApp {
@@ -88,6 +93,10 @@ class SdlApp {
     void set_size_listener(std::function<void(glm::vec2 size_px, float pixel_scale)> listener) {
         m_size_listener = std::move(listener);
     }
+    // Receives each frame drawn with present_offscreen, after it is complete.
+    void set_presenter(std::function<void(const SDL_Surface& frame)> presenter) {
+        m_presenter = std::move(presenter);
+    }
     // The colour behind everything (the world renderer usually covers it).
     void set_clear_color(Rgba color) { m_clear = color; }
 
@@ -105,6 +114,8 @@ class SdlApp {
     std::optional<std::filesystem::path> m_screenshot;
     int m_screenshot_in = 0;  // frames until the screenshot is taken
     std::function<void(glm::vec2, float)> m_size_listener;
+    std::function<void(const SDL_Surface&)> m_presenter;
+    bool m_present_offscreen = false;
     glm::vec2 m_size_px{0.0f};
     Rgba m_clear{0, 0, 0, 255};
     std::uint64_t m_last_counter = 0;

@@ -75,6 +75,8 @@ class SdlRenderer {
     bool save_png(const std::filesystem::path& path, std::string* error = nullptr) const;
 
     SDL_Renderer* sdl_renderer() const { return m_renderer; }
+    // The surface drawn into (offscreen only; else null).
+    const SDL_Surface* surface() const { return m_surface; }
     std::size_t cached_text_count() const { return m_text_cache.size(); }
     // Pictures from cached textures (on by default); off, every picture's triangles are drawn
     // every frame.

@@ -27,6 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::function<void()>& commit_listener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
 using SteadyClock = std::chrono::steady_clock;
 
 // Milliseconds left until `deadline`, at least 0.
@@ -301,8 +306,10 @@ std::string utc_stamp() {
 
 // Renames without ever replacing an existing file. Returns 0 or an errno value.
 int rename_no_replace(const fs::path& from, const fs::path& to) {
+#ifndef __EMSCRIPTEN__  // the browser's C library has no renameat2
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     // The file system cannot do it atomically; the folder lock keeps our own processes apart.
     std::error_code ec;
     if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
@@ -405,6 +412,10 @@ Store::~Store() {
     }
 }
 
+void Store::set_commit_listener(std::function<void()> listener) {
+    commit_listener() = std::move(listener);
+}
+
 std::unique_ptr<Store> Store::in_memory() {
     return std::unique_ptr<Store>(new Store({}, nullptr, nullptr, {}, kLockBudget));
 }
@@ -488,7 +499,10 @@ void Store::set(std::string_view key, std::int32_t value) {
     if (!m_db) return;
     m_unsaved.insert(it->first);
     std::string error = save_unsaved();
-    if (error.empty()) return;
+    if (error.empty()) {
+        if (commit_listener()) commit_listener()();
+        return;
+    }
     Log::line("store: could not save " + quoted(key) + " = " + std::to_string(value) + " to " +
               m_file.string() + " (" + error +
               "); the value is kept for this run and saved with the next write that succeeds");

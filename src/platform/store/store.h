@@ -81,6 +81,10 @@ class Store {
     // False when the values live in memory only.
     bool persistent() const { return m_db != nullptr; }
 
+    // Called (process-wide) after every write that reached the file. A backend whose files
+    // live in memory until it copies them out (the browser's) uses it to schedule that copy.
+    static void set_commit_listener(std::function<void()> listener);
+
     struct CloseDb {
         void operator()(sqlite3* db) const;
     };

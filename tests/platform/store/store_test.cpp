@@ -174,6 +174,24 @@ TEST(Store, AbsentKeysReadAsTheDefaultAndKeysAreCaseSensitive) {
     }
 }
 
+// The listener (the web page copies the file out from it) runs after each write that reached
+// the file, when the file already holds the value, and never for a store in memory.
+TEST(Store, CommitListenerRunsAfterEachWriteThatReachedTheFile) {
+    test::TempDir dir;
+    std::vector<std::int32_t> on_disk;
+    Store::set_commit_listener(
+        [&] { on_disk.push_back(Store::open(dir / "store.db")->get("Coins", -1)); });
+    {
+        std::unique_ptr<Store> store = Store::open(dir / "store.db");
+        store->set("Coins", 250);
+        store->set("Coins", 500);
+        std::unique_ptr<Store> memory = Store::in_memory();
+        memory->set("Coins", 750);
+    }
+    Store::set_commit_listener(nullptr);
+    EXPECT_EQ(on_disk, (std::vector<std::int32_t>{250, 500}));
+}
+
 // A store file written with many keys, cut in half.
 std::string truncated_database(const fs::path& scratch) {
     {

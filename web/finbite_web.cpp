@@ -1,0 +1,212 @@
+// finbite in a web page: the same game as the desktop window, on the same SDL backend, with
+// the browser driving the frames. What differs from the desktop program lives here:
+//   - the loop: the browser calls one pass per animation frame (emscripten_set_main_loop_arg);
+//     everything the passes use is made once and lives until the page goes away;
+//   - the data folder is the browser's storage (IndexedDB, mounted by the page before main
+//     runs); every committed store write asks the page to copy the folder out at once;
+//   - the log goes to the browser's console, and no log file is kept;
+//   - the page reads the game through finbite_dump() and finbite_button_rect().
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_app.h"
+#include "app/scenario/dump.h"
+#include "game/flow/game_manager.h"
+#include "game/player/virtual_joystick.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/screen.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/store/store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+// The folder the page mounts the browser's storage at (see web/shell.js).
+constexpr const char* kDataDir = "/finbite";
+
+struct WebGame {
+    std::unique_ptr<fb::SdlApp> sdl;
+    std::unique_ptr<game::GameApp> app;
+    bool first_frame_reported = false;
+};
+
+// Lives for the whole page: the browser runs the loop after main has returned.
+WebGame* g_game = nullptr;
+
+void frame(void* arg) {
+    auto* game = static_cast<WebGame*>(arg);
+    try {
+        if (!game->sdl->step(game->app->engine())) {
+            emscripten_cancel_main_loop();
+            return;
+        }
+    } catch (const std::exception& e) {
+        fb::Log::line(std::string("finbite: stopped: ") + e.what());
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (!game->first_frame_reported) {
+        game->first_frame_reported = true;
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    }
+}
+
+// A frame drawn in memory (SDL's RGB888: one 32-bit word a pixel, blue in the low byte) goes
+// into the canvas through its 2D context, which wants the bytes R, G, B, A.
+void present(const SDL_Surface& frame) {
+    static std::vector<std::uint32_t> rgba;
+    const int w = frame.w, h = frame.h;
+    rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(frame.pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * frame.pitch);
+        std::uint32_t* out =
+            rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x];
+            out[x] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+        }
+    }
+    EM_ASM(
+        {
+            var canvas = Module.canvas;
+            if (canvas.width != = $1 || canvas.height != = $2) return;  // resized: the next frame
+            if (!Module.frameContext) Module.frameContext = canvas.getContext('2d');
+            var image = Module.frameImage;
+            if (!image || image.width != = $1 || image.height != = $2)
+                image = Module.frameImage = Module.frameContext.createImageData($1, $2);
+            image.data.set(HEAPU8.subarray($0, $0 + $1 * $2 * 4));
+            Module.frameContext.putImageData(image, 0, 0);
+        },
+        rgba.data(), w, h);
+}
+
+// Lines go to the console one by one; the game logs events, not frames.
+void log_to_console() {
+    fb::Log::set_stderr_enabled(false);
+    fb::Log::add_sink([](std::string_view line) {
+        const std::string text(line);
+        EM_ASM({ console.log(UTF8ToString($0)); }, text.c_str());
+    });
+}
+
+std::string rect_json(const fb::FloatRect& r) {
+    return nlohmann::json{
+        {"x", r.min.x}, {"y", r.min.y}, {"width", r.width()}, {"height", r.height()}}
+        .dump();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The state of the running game as JSON, the same object the headless `dump` prints.
+EMSCRIPTEN_KEEPALIVE const char* finbite_dump() {
+    static std::string text;
+    text = g_game ? fb::scenario::make_dump(*g_game->app).dump() : "null";
+    return text.c_str();
+}
+
+// The rectangle (drawing pixels, {x, y, width, height}) of the topmost visible button with
+// this caption or accessible name, as JSON; "null" when there is none. Visible means that a
+// press at its centre would reach it.
+EMSCRIPTEN_KEEPALIVE const char* finbite_button_rect(const char* caption) {
+    static std::string text;
+    text = "null";
+    if (!g_game || !caption) return text.c_str();
+    game::GameApp& app = *g_game->app;
+    for (fb::Component* c : app.engine().all_components()) {
+        auto* b = dynamic_cast<fb::Button*>(c);
+        if (!b || !b->is_active_and_enabled() || b->caption() != caption) continue;
+        auto rect = b->object().get_component<fb::UiRect>();
+        if (!rect) continue;
+        const fb::FloatRect r = rect->window_rect();
+        bool reachable = false;
+        for (fb::SceneObject* o = app.ui().hit_test(r.center()).get(); o; o = o->parent_ptr())
+            if (o == &b->object()) reachable = true;
+        if (!reachable) continue;
+        // Later buttons draw over earlier ones: the last match is the topmost.
+        text = rect_json(r);
+    }
+    return text.c_str();
+}
+
+// The rectangle of the on-screen joystick's ring, as finbite_button_rect gives a button's;
+// "null" outside play.
+EMSCRIPTEN_KEEPALIVE const char* finbite_joystick_rect() {
+    static std::string text;
+    text = "null";
+    auto* gm = game::GameManager::Instance.get();
+    if (!g_game || !gm || !gm->Joystick || !gm->Joystick->bgImg) return text.c_str();
+    if (!gm->Joystick->object().active_in_hierarchy()) return text.c_str();
+    if (auto rect = gm->Joystick->bgImg->object().get_component<fb::UiRect>())
+        text = rect_json(rect->window_rect());
+    return text.c_str();
+}
+
+// The safe area (notches, rounded corners) in CSS pixels, as the page reads it from
+// env(safe-area-inset-*); kept in drawing pixels for the layout.
+EMSCRIPTEN_KEEPALIVE void finbite_set_safe_area(float top, float right, float bottom, float left) {
+    const float s = static_cast<float>(emscripten_get_device_pixel_ratio());
+    fb::Screen::set_safe_area({top * s, right * s, bottom * s, left * s});
+}
+
+}  // extern "C"
+
+int main() {
+    log_to_console();
+    try {
+        fb::Store::set_commit_listener([] {
+            EM_ASM({
+                if (Module.saveData) Module.saveData();
+            });
+        });
+        g_game = new WebGame;
+        fb::SdlAppOptions so;
+        so.software = EM_ASM_INT({ return Module.softwareRendering ? 1 : 0; }) != 0;
+        double w = 0, h = 0;
+        emscripten_get_element_css_size("#canvas", &w, &h);
+        so.window_size = glm::ivec2(static_cast<int>(w), static_cast<int>(h));
+        so.present_offscreen = so.software;
+        g_game->sdl = std::make_unique<fb::SdlApp>(so);
+        g_game->sdl->set_presenter(present);
+        game::GameAppOptions o;
+        o.session.data_dir = kDataDir;
+        o.session.log_to_file = false;
+        o.ads = game::windowed_ad_settings();
+        g_game->app = std::make_unique<game::GameApp>(o, &g_game->sdl->draw_list());
+        g_game->app->start();
+        // A damaged store moved aside at open is a change to keep as well.
+        EM_ASM({
+            if (Module.saveData) Module.saveData();
+        });
+    } catch (const std::exception& e) {
+        fb::Log::line(std::string("finbite: cannot start: ") + e.what());
+        EM_ASM(
+            {
+                if (Module.onFailure) Module.onFailure(UTF8ToString($0));
+            },
+            e.what());
+        return 1;
+    }
+    emscripten_set_main_loop_arg(frame, g_game, 0, false);
+    return 0;
+}
