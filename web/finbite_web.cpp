@@ -85,18 +85,7 @@ void present(const SDL_Surface& frame) {
             out[x] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
         }
     }
-    EM_ASM(
-        {
-            var canvas = Module.canvas;
-            if (canvas.width != = $1 || canvas.height != = $2) return;  // resized: the next frame
-            if (!Module.frameContext) Module.frameContext = canvas.getContext('2d');
-            var image = Module.frameImage;
-            if (!image || image.width != = $1 || image.height != = $2)
-                image = Module.frameImage = Module.frameContext.createImageData($1, $2);
-            image.data.set(HEAPU8.subarray($0, $0 + $1 * $2 * 4));
-            Module.frameContext.putImageData(image, 0, 0);
-        },
-        rgba.data(), w, h);
+    EM_ASM({ Module.presentFrame($0, $1, $2); }, rgba.data(), w, h);
 }
 
 // Lines go to the console one by one; the game logs events, not frames.

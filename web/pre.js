@@ -44,3 +44,17 @@ Module.preRun.push(function () {
     return new Promise(function (resolve) { waiting.push(resolve); });
   };
 })();
+
+// Puts a frame drawn in memory (RGBA bytes, width x height) into the canvas; a frame of an
+// older size (the canvas has just been resized) is skipped, the next one fits.
+Module.presentFrame = function (pixels, width, height) {
+  var canvas = Module.canvas;
+  if (canvas.width !== width || canvas.height !== height) return;
+  if (!Module.frameContext) Module.frameContext = canvas.getContext('2d');
+  var image = Module.frameImage;
+  if (!image || image.width !== width || image.height !== height) {
+    image = Module.frameImage = Module.frameContext.createImageData(width, height);
+  }
+  image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
+  Module.frameContext.putImageData(image, 0, 0);
+};
