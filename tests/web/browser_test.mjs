@@ -125,18 +125,28 @@ async function checkCanvas(page, viewport) {
     fail(`the canvas does not fill the ${viewport.width} x ${viewport.height} screen at ratio 3: ${JSON.stringify(c)}`);
 }
 
-// A drag on the joystick towards the top right moves the fish that way.
+async function rectOf(page, what, fn, arg) {
+  return (await until(page, what, fn, arg)).jsonValue();
+}
+
+// A drag on the joystick towards the top right moves the fish that way; meanwhile a second
+// finger presses Pause (the first keeps the joystick), and Resume lets the game go on.
 async function steer(page) {
-  const handle = await until(page, 'the joystick', () => window.finbite.joystickRect());
-  const r = await handle.jsonValue();
+  const r = await rectOf(page, 'the joystick', () => window.finbite.joystickRect());
   const before = (await dump(page)).player;
   const cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-  await page.touchscreen.touchStart(cx, cy);
-  for (let i = 1; i <= 5; ++i) await page.touchscreen.touchMove(cx + i * r.width * 0.08, cy - i * r.height * 0.08);
+  const first = await page.touchscreen.touchStart(cx, cy);
+  for (let i = 1; i <= 5; ++i) await first.move(cx + i * r.width * 0.08, cy - i * r.height * 0.08);
   await until(page, 'the fish to swim up and right',
     (b) => { const p = window.finbite.dump().player; return p.x > b.x + 0.3 && p.y > b.y + 0.3; }, before, 15000);
-  // A second finger meanwhile does not take the joystick from the first.
-  await page.touchscreen.touchEnd();
+
+  const p = await rectOf(page, 'the Pause button', () => window.finbite.buttonRect('Pause'));
+  const second = await page.touchscreen.touchStart(p.x + p.width / 2, p.y + p.height / 2);
+  await second.end();
+  await until(page, 'a second finger to pause the game', () => window.finbite.dump().paused === true);
+  await first.end();
+  await tapButton(page, 'Resume');
+  await until(page, 'the game to resume', () => window.finbite.dump().paused === false);
 }
 
 // Frames per second over a few seconds of play, counted by the page's animation frames.
@@ -186,6 +196,7 @@ async function checkHiddenPause(page) {
     const d = window.finbite.dump();
     return d.frame > f + 5 || d.paused === true;
   }, b.frame);
+  if ((await dump(page)).paused) await tapButton(page, 'Resume');
 }
 
 async function portrait(url, viewport) {

@@ -3,7 +3,9 @@
 // a test). Pointer events are queued and dispatched to the UI in the input phase of the next
 // frame; keys and axes are state that components read during their steps.
 //
-// Only one touch is tracked: the first finger (or the mouse) owns the pointer until it lifts.
+// The pointer is the mouse or the first finger down: it owns the press until it lifts. While
+// it is down, one second finger can press buttons (a phone player steers with one thumb and
+// taps with the other); that finger's events carry finger = 1.
 //
 // Input includes nothing of the UI; the UI (platform/ui, the on-screen joystick among it)
 // reads this state and drains the pointer queue.
@@ -20,6 +22,7 @@ namespace fb {
 struct PointerEvent {
     enum class Kind { Down, Drag, Up } kind;
     glm::vec2 position;  // window pixels, origin at the top left, y down
+    int finger = 0;      // 0: the pointer; 1: a second finger (buttons only)
 };
 
 class Input {

@@ -58,8 +58,16 @@ void SdlInput::handle(const SDL_Event& e, glm::vec2 window_points, glm::vec2 out
             m_mouse_down = false;
             pointer(kUp, glm::vec2(e.button.x, e.button.y) * scale);
             break;
-        // Only the first finger counts: it owns the pointer until it lifts.
+        // The first finger owns the pointer until it lifts; meanwhile a second one can
+        // press buttons.
         case SDL_FINGERDOWN:
+            if (m_finger_down && !m_second_down && e.tfinger.fingerId != m_finger) {
+                m_second_down = true;
+                m_second = e.tfinger.fingerId;
+                m_second_at = glm::vec2(e.tfinger.x, e.tfinger.y) * output_px;
+                Input::push_pointer({PointerEvent::Kind::Down, m_second_at, 1});
+                break;
+            }
             if (m_finger_down || m_mouse_down) break;
             m_finger_down = true;
             m_finger = e.tfinger.fingerId;
@@ -70,6 +78,12 @@ void SdlInput::handle(const SDL_Event& e, glm::vec2 window_points, glm::vec2 out
             pointer(kDrag, glm::vec2(e.tfinger.x, e.tfinger.y) * output_px);
             break;
         case SDL_FINGERUP:
+            if (m_second_down && e.tfinger.fingerId == m_second) {
+                m_second_down = false;
+                m_second_at = glm::vec2(e.tfinger.x, e.tfinger.y) * output_px;
+                Input::push_pointer({PointerEvent::Kind::Up, m_second_at, 1});
+                break;
+            }
             if (!m_finger_down || e.tfinger.fingerId != m_finger) break;
             m_finger_down = false;
             pointer(kUp, glm::vec2(e.tfinger.x, e.tfinger.y) * output_px);
@@ -120,6 +134,10 @@ void SdlInput::update_axes() {
 void SdlInput::release_all() {
     for (const std::string& k : m_keys) Input::set_key(k, false);
     m_keys.clear();
+    if (m_second_down) {
+        m_second_down = false;
+        Input::push_pointer({PointerEvent::Kind::Up, m_second_at, 1});
+    }
     if (m_mouse_down || m_finger_down) {
         m_mouse_down = m_finger_down = false;
         pointer(static_cast<int>(PointerEvent::Kind::Up), m_last_pointer);

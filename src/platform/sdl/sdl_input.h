@@ -37,6 +37,9 @@ class SdlInput {
     bool m_mouse_down = false;
     bool m_finger_down = false;
     SDL_FingerID m_finger = 0;
+    bool m_second_down = false;  // a second finger, for buttons, while the first is down
+    SDL_FingerID m_second = 0;
+    glm::vec2 m_second_at{0.0f};
     glm::vec2 m_last_pointer{0.0f};
     SDL_GameController* m_controller = nullptr;
     SDL_JoystickID m_controller_id = -1;

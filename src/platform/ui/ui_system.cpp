@@ -128,7 +128,37 @@ void UiSystem::dispatch_input() {
     while (Input::pop_pointer(e)) handle(e);
 }
 
+// A second finger presses only buttons (the first one may be holding the joystick): its
+// press goes to the nearest button at or above the hit element, and its release there clicks.
+void UiSystem::handle_second_finger(const PointerEvent& e) {
+    PointerEventData data;
+    data.kind = e.kind;
+    data.position = e.position;
+    data.hit = hit_test(e.position);
+    if (e.kind == PointerEvent::Kind::Down) {
+        m_second_pressed = nullptr;
+        for (SceneObject* o = data.hit.get(); o; o = o->parent_ptr()) {
+            if (Handle<Button> b = o->get_component<Button>(); b && b->enabled()) {
+                m_second_pressed = o;
+                break;
+            }
+            if (o->get_component<Canvas>()) break;
+        }
+        m_second_press_position = e.position;
+    }
+    SceneObject* target = m_second_pressed.get();
+    if (!target || e.kind == PointerEvent::Kind::Drag) return;
+    data.press_position = m_second_press_position;
+    data.pressed = m_second_pressed;
+    if (e.kind == PointerEvent::Kind::Up) m_second_pressed = nullptr;
+    if (target->active_in_hierarchy()) deliver(*target, data);
+}
+
 void UiSystem::handle(const PointerEvent& e) {
+    if (e.finger != 0) {
+        handle_second_finger(e);
+        return;
+    }
     PointerEventData data;
     data.kind = e.kind;
     data.position = e.position;

@@ -7,7 +7,8 @@
 // Input phase (dispatch_input): every queued PointerEvent is taken from Input, in order. A
 // press goes to the topmost element under the point whose Image has raycast_target (see
 // pointer_handler.h for who receives it); drags and the release go to the object that took
-// the press. Only objects active in the hierarchy, with enabled components, take part.
+// the press. Only objects active in the hierarchy, with enabled components, take part. A
+// second finger's events (finger 1) press buttons only, beside the pointer's own press.
 //
 // While the engine holds frames (frame_gate.h) the pointer is routed the same way in every held
 // pass, so a pause card's buttons work while the game stands still; their handlers run then.
@@ -63,10 +64,14 @@ class UiSystem : public EngineSystem {
     void dispatch_input() override;
     void held_input(double /*real_seconds*/) override { dispatch_input(); }
     void draw() override;
-    void scene_unloading() override { m_pressed = nullptr; }
+    void scene_unloading() override {
+        m_pressed = nullptr;
+        m_second_pressed = nullptr;
+    }
 
   private:
     void handle(const PointerEvent& e);
+    void handle_second_finger(const PointerEvent& e);
     void deliver(SceneObject& target, const PointerEventData& data);
     std::vector<Canvas*> sorted_canvases() const;
     void draw_tree(const SceneObject& o, const UiPlacement& parent, int layer);
@@ -82,6 +87,8 @@ class UiSystem : public EngineSystem {
     Handle<SceneObject> m_pressed;
     glm::vec2 m_press_position{0.0f};
     glm::vec2 m_last_position{0.0f};
+    Handle<SceneObject> m_second_pressed;  // the button a second finger holds
+    glm::vec2 m_second_press_position{0.0f};
 };
 
 }  // namespace fb

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "platform/ui/button.h"
 #include "platform/ui/fixed_joystick.h"
 #include "platform/ui/ui_fixture.h"
 
@@ -104,6 +105,35 @@ TEST_F(FixedJoystickTest, TheKeysSteerWhileNoPointerHoldsIt) {
     EXPECT_EQ(stick->vertical(), 1.0f);  // 26.6 degrees off x: snapped up
     press(-100, 0);
     EXPECT_EQ(stick->direction(), glm::vec2(-1.0f, 0.0f));  // the pointer wins
+}
+
+// A second finger presses buttons while the first steers; on the joystick it takes nothing.
+TEST_F(FixedJoystickTest, ASecondFingerPressesButtonsWhileTheFirstHoldsTheJoystick) {
+    auto button_object = box("pause", {600, 300}, {100, 100});
+    int clicks = 0;
+    button_object->add_component<Button>()->add_click_handler([&] { ++clicks; });
+    const glm::vec2 button_at{960.0f + 600.0f, 540.0f - 300.0f};
+    auto second = [](PointerEvent::Kind kind, glm::vec2 where) {
+        Input::push_pointer({kind, where, 1});
+    };
+
+    press(0, 0);
+    drag(50, 0);
+    second(PointerEvent::Kind::Down, button_at);
+    second(PointerEvent::Kind::Drag, at(-80, 0));
+    second(PointerEvent::Kind::Up, button_at);
+    frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(stick->held());
+    EXPECT_NEAR(stick->horizontal(), 0.5f, 1e-4f);
+
+    second(PointerEvent::Kind::Down, at(-80, 0));
+    second(PointerEvent::Kind::Up, at(-80, 0));
+    drag(0, 25);
+    EXPECT_EQ(stick->direction(), glm::vec2(0.0f, 0.5f));
+    EXPECT_EQ(clicks, 1);
+    release();
+    EXPECT_FALSE(stick->held());
 }
 
 }  // namespace
