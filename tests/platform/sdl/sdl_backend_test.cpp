@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
@@ -92,22 +94,27 @@ TEST_F(InputTranslation, MouseBecomesPointerEventsInDrawingPixels) {
     EXPECT_EQ(got[2], std::make_pair(K::Up, glm::vec2(240, 140)));
 }
 
-TEST_F(InputTranslation, OnlyTheFirstFingerIsTracked) {
+// The first finger owns the pointer; a second one gives only its press and release, marked
+// finger 1 (for buttons); a third is ignored; once the first lifts, a new finger is the pointer.
+TEST_F(InputTranslation, TheFirstFingerIsThePointerAndASecondOnePressesAside) {
     input.handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), points, pixels);
     input.handle(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), points, pixels);  // a second finger
+    input.handle(finger(SDL_FINGERDOWN, 9, 0.3f, 0.3f), points, pixels);  // a third
     input.handle(finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f), points, pixels);
     input.handle(finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f), points, pixels);
     input.handle(mouse_button(SDL_MOUSEBUTTONDOWN, 3, 3), points, pixels);  // the finger owns it
     input.handle(finger(SDL_FINGERUP, 8, 0.2f, 0.2f), points, pixels);
+    input.handle(finger(SDL_FINGERUP, 9, 0.3f, 0.3f), points, pixels);
     input.handle(finger(SDL_FINGERUP, 7, 0.25f, 1.0f), points, pixels);
     input.handle(finger(SDL_FINGERDOWN, 8, 0.0f, 0.0f), points, pixels);  // now it may
     using K = PointerEvent::Kind;
-    const auto got = drain();
-    ASSERT_EQ(got.size(), 4u);
-    EXPECT_EQ(got[0], std::make_pair(K::Down, glm::vec2(640, 360)));
-    EXPECT_EQ(got[1], std::make_pair(K::Drag, glm::vec2(320, 360)));
-    EXPECT_EQ(got[2], std::make_pair(K::Up, glm::vec2(320, 720)));
-    EXPECT_EQ(got[3], std::make_pair(K::Down, glm::vec2(0, 0)));
+    std::vector<std::tuple<K, glm::vec2, int>> got;
+    for (PointerEvent e; Input::pop_pointer(e);) got.emplace_back(e.kind, e.position, e.finger);
+    const std::vector<std::tuple<K, glm::vec2, int>> expected = {
+        {K::Down, {640, 360}, 0}, {K::Down, {128, 72}, 1}, {K::Drag, {320, 360}, 0},
+        {K::Up, {256, 144}, 1},   {K::Up, {320, 720}, 0},  {K::Down, {0, 0}, 0},
+    };
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(InputTranslation, KeysSetHeldNamesAndAxes) {
