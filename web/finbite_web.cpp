@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/buttons.h"
 #include "app/game_app.h"
 #include "app/scenario/dump.h"
 #include "game/flow/game_manager.h"
@@ -29,10 +30,8 @@
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/store/store.h"
-#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -115,26 +114,12 @@ EMSCRIPTEN_KEEPALIVE const char* finbite_dump() {
 }
 
 // The rectangle (drawing pixels, {x, y, width, height}) of the topmost visible button with
-// this caption or accessible name, as JSON; "null" when there is none. Visible means that a
-// press at its centre would reach it.
+// this caption or accessible name, as JSON; "null" when there is none (see app/buttons.h).
 EMSCRIPTEN_KEEPALIVE const char* finbite_button_rect(const char* caption) {
     static std::string text;
     text = "null";
     if (!g_game || !caption) return text.c_str();
-    game::GameApp& app = *g_game->app;
-    for (fb::Component* c : app.engine().all_components()) {
-        auto* b = dynamic_cast<fb::Button*>(c);
-        if (!b || !b->is_active_and_enabled() || b->caption() != caption) continue;
-        auto rect = b->object().get_component<fb::UiRect>();
-        if (!rect) continue;
-        const fb::FloatRect r = rect->window_rect();
-        bool reachable = false;
-        for (fb::SceneObject* o = app.ui().hit_test(r.center()).get(); o; o = o->parent_ptr())
-            if (o == &b->object()) reachable = true;
-        if (!reachable) continue;
-        // Later buttons draw over earlier ones: the last match is the topmost.
-        text = rect_json(r);
-    }
+    if (auto b = fb::find_visible_button(*g_game->app, caption)) text = rect_json(b->rect);
     return text.c_str();
 }
 

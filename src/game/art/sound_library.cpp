@@ -1,5 +1,7 @@
 #include "game/art/sound_library.h"
 
+#include <system_error>
+
 namespace game::art {
 
 void SoundLibrary::add(std::string name, fb::AudioClipRef clip) {
@@ -35,7 +37,14 @@ std::shared_future<fb::AudioClipRef> SoundLibrary::find_later(std::string_view n
         return ready.get_future().share();
     }
     if (!entry.making.valid() && entry.recipe) {
-        entry.making = std::async(std::launch::async, std::move(entry.recipe)).share();
+        try {
+            entry.making = std::async(std::launch::async, entry.recipe).share();
+        } catch (const std::system_error&) {
+            // No threads here (the browser build): composed now, ready at once.
+            std::promise<fb::AudioClipRef> made;
+            made.set_value(entry.recipe());
+            entry.making = made.get_future().share();
+        }
         entry.recipe = nullptr;
     }
     return entry.making;
