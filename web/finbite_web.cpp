@@ -87,12 +87,24 @@ void present(const SDL_Surface& frame) {
     EM_ASM({ Module.presentFrame($0, $1, $2); }, rgba.data(), w, h);
 }
 
-// Lines go to the console one by one; the game logs events, not frames.
+// Lines go to the console, quietly: a line that repeats the one before (some are logged
+// every frame) is counted, and the count is printed once another line comes.
 void log_to_console() {
     fb::Log::set_stderr_enabled(false);
     fb::Log::add_sink([](std::string_view line) {
-        const std::string text(line);
-        EM_ASM({ console.log(UTF8ToString($0)); }, text.c_str());
+        static std::string last;
+        static long repeats = 0;
+        if (line == last) {
+            ++repeats;
+            return;
+        }
+        if (repeats > 0) {
+            const std::string note = "(the line above, " + std::to_string(repeats) + " more times)";
+            EM_ASM({ console.log(UTF8ToString($0)); }, note.c_str());
+        }
+        last = std::string(line);
+        repeats = 0;
+        EM_ASM({ console.log(UTF8ToString($0)); }, last.c_str());
     });
 }
 

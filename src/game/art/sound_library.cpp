@@ -1,7 +1,5 @@
 #include "game/art/sound_library.h"
 
-#include <system_error>
-
 namespace game::art {
 
 void SoundLibrary::add(std::string name, fb::AudioClipRef clip) {
@@ -37,14 +35,14 @@ std::shared_future<fb::AudioClipRef> SoundLibrary::find_later(std::string_view n
         return ready.get_future().share();
     }
     if (!entry.making.valid() && entry.recipe) {
-        try {
-            entry.making = std::async(std::launch::async, entry.recipe).share();
-        } catch (const std::system_error&) {
-            // No threads here (the browser build): composed now, ready at once.
-            std::promise<fb::AudioClipRef> made;
-            made.set_value(entry.recipe());
-            entry.making = made.get_future().share();
-        }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // No threads in the browser build: composed now, ready at once.
+        std::promise<fb::AudioClipRef> made;
+        made.set_value(entry.recipe());
+        entry.making = made.get_future().share();
+#else
+        entry.making = std::async(std::launch::async, std::move(entry.recipe)).share();
+#endif
         entry.recipe = nullptr;
     }
     return entry.making;
