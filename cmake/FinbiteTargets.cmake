@@ -1,6 +1,7 @@
 # Warnings as errors on our own code only; dependencies come in as SYSTEM includes.
 function(finbite_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
+    -Wsuggest-override -Wnon-virtual-dtor -Werror)
 endfunction()
 
 # One library per folder of sources: every .cpp below DIR (recursively) goes in, except those
