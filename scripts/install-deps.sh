@@ -8,7 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libbox2d-dev libsqlite3-dev libglm-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core zlib1g-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+  clang-format-14 clang-tidy-14
 )
 # Window screenshots and the window check under a virtual display.
 if [[ "${FINBITE_WITH_X:-0}" == 1 ]]; then

@@ -233,6 +233,7 @@ int run_window(const Flags& f) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Finbite: a small fish in a big sea"};
+    cli.set_version_flag("--version", "finbite " FINBITE_VERSION, "Print the version and exit");
     Flags f;
     cli.add_flag("--headless", f.headless,
                  "Run without a window: a script, or the autoplay bot through one level");
@@ -264,6 +265,8 @@ int main(int argc, char** argv) {
             fb::Screen::set_window_size(glm::vec2(*size));
         }
     } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         cli.exit(e);

@@ -1,5 +1,5 @@
 #pragma once
-// A small PNG encoder for screenshots: 8-bit RGBA, no interlacing, zlib-compressed.
+// PNG images for screenshots and the icon, encoded by libpng: 8-bit RGBA, no interlacing.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +13,8 @@ namespace fb {
 // when the sizes do not match.
 std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std::uint8_t> rgba);
 
-// Writes the PNG file; on failure returns false and puts the reason in `error` (with the path).
+// Writes the PNG file; on failure (its folder missing included: it is not created) returns
+// false and puts the reason in `error` (with the path).
 bool write_png(const std::filesystem::path& path, int width, int height,
                std::span<const std::uint8_t> rgba, std::string* error = nullptr);
 

@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef FINBITE_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/render/fill_clip.h"
@@ -16,6 +20,9 @@
 namespace fb {
 namespace {
 
+constexpr const char* kFontFamily = "DejaVu Sans";
+// Where Debian's fonts-dejavu-core puts the fonts: the last place looked at, for a build
+// without fontconfig (the web build's virtual file system puts them there too).
 constexpr const char* kDebianFontDir = "/usr/share/fonts/truetype/dejavu";
 // Rendered lines of text not drawn for this many frames are dropped from the cache.
 constexpr std::uint64_t kTextKeepFrames = 120;
@@ -33,15 +40,59 @@ void ttf_acquire() {
     if (TTF_Init() != 0) throw FontError(sdl_error("cannot start SDL2_ttf"));
 }
 
+bool is_file(const std::filesystem::path& f) {
+    std::error_code ec;
+    return !f.empty() && std::filesystem::is_regular_file(f, ec);
+}
+
+#ifdef FINBITE_HAVE_FONTCONFIG
+// The file of a DejaVu Sans face as fontconfig knows it, or empty. A match counts only when it
+// is DejaVu Sans itself: fontconfig answers every request with its nearest font, and another
+// family would change the layout of every label.
+std::filesystem::path fontconfig_file(const char* style) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::filesystem::path found;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
+    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        FcChar8* got_style = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            FcPatternGetString(match, FC_STYLE, 0, &got_style) == FcResultMatch &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            std::string_view(reinterpret_cast<const char*>(family)) == kFontFamily &&
+            std::string_view(reinterpret_cast<const char*>(got_style)) == style)
+            found = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return found;
+}
+#endif
+
 }  // namespace
 
 FontFiles find_fonts() {
     std::filesystem::path dir = kDebianFontDir;
-    if (const char* env = std::getenv("FINBITE_FONT_DIR"); env && *env) dir = env;
+    if (const char* env = std::getenv("FINBITE_FONT_DIR"); env && *env) {
+        dir = env;
+    } else {
+#ifdef FINBITE_HAVE_FONTCONFIG
+        FontFiles found{fontconfig_file("Book"), fontconfig_file("Bold")};
+        if (is_file(found.regular) && is_file(found.bold)) return found;
+#endif
+    }
     FontFiles files{dir / "DejaVuSans.ttf", dir / "DejaVuSans-Bold.ttf"};
     for (const auto& f : {files.regular, files.bold}) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(f, ec))
+        if (!is_file(f))
             throw FontError("font not found: " + f.string() +
                             " (install the Debian package fonts-dejavu-core, or point "
                             "FINBITE_FONT_DIR at a folder with DejaVuSans.ttf and "

@@ -51,8 +51,9 @@ struct FontFiles {
     std::filesystem::path bold;
 };
 
-// DejaVu Sans and DejaVu Sans Bold: from FINBITE_FONT_DIR when set, else the folder that
-// Debian's fonts-dejavu-core installs. Throws FontError naming the missing file.
+// DejaVu Sans and DejaVu Sans Bold: from the folder FINBITE_FONT_DIR names when it is set, else
+// wherever fontconfig knows them to be, else from the folder that Debian's fonts-dejavu-core
+// installs. Throws FontError naming the missing file and the package.
 FontFiles find_fonts();
 
 class SdlRenderer {

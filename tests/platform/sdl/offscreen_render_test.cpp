@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "platform/render/png_writer.h"
 #include "platform/render/vector_art.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "support/temp_dir.h"
 
 namespace fb {
 namespace {
@@ -28,60 +29,53 @@ struct Image {
     }
 };
 
-std::uint32_t be32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           p[3];
+// Reads a PNG back with libpng, as RGBA; a file libpng refuses fails the test.
+Image decode_png(const std::vector<std::uint8_t>& png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Image img;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+        ADD_FAILURE() << "not a PNG: " << image.message;
+        return img;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    img.width = static_cast<int>(image.width);
+    img.height = static_cast<int>(image.height);
+    img.rgba.resize(PNG_IMAGE_SIZE(image));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, img.rgba.data(), 0, nullptr))
+        << image.message;
+    return img;
 }
 
-// Reads back the PNGs that png_writer makes (RGBA, 8 bits, filter "none" on every row),
-// checking the signature, every chunk's CRC and the sizes.
-Image decode_our_png(const std::vector<std::uint8_t>& png) {
-    Image img;
-    const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    EXPECT_TRUE(png.size() > 8 && std::equal(signature, signature + 8, png.begin()));
-    std::vector<std::uint8_t> idat;
-    for (std::size_t at = 8; at + 12 <= png.size();) {
-        const std::uint32_t len = be32(&png[at]);
-        const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                               png.begin() + static_cast<std::ptrdiff_t>(at + 8));
-        const std::uint8_t* data = &png[at + 8];
-        EXPECT_EQ(crc32(crc32(0, Z_NULL, 0), &png[at + 4], len + 4), be32(data + len)) << type;
-        if (type == "IHDR") {
-            img.width = static_cast<int>(be32(data));
-            img.height = static_cast<int>(be32(data + 4));
-            EXPECT_EQ(data[8], 8);
-            EXPECT_EQ(data[9], 6);
-        } else if (type == "IDAT") {
-            idat.insert(idat.end(), data, data + len);
-        }
-        at += 12 + len;
-    }
-    const std::size_t row = static_cast<std::size_t>(img.width) * 4;
-    std::vector<std::uint8_t> raw((row + 1) * static_cast<std::size_t>(img.height));
-    uLongf raw_len = static_cast<uLongf>(raw.size());
-    EXPECT_EQ(uncompress(raw.data(), &raw_len, idat.data(), static_cast<uLong>(idat.size())), Z_OK);
-    EXPECT_EQ(raw_len, raw.size());
-    for (int y = 0; y < img.height; ++y) {
-        EXPECT_EQ(raw[y * (row + 1)], 0);
-        img.rgba.insert(img.rgba.end(),
-                        raw.begin() + static_cast<std::ptrdiff_t>(y * (row + 1) + 1),
-                        raw.begin() + static_cast<std::ptrdiff_t>((y + 1) * (row + 1)));
-    }
-    return img;
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(PngWriter, RoundTripsPixels) {
     std::vector<std::uint8_t> pixels;
     for (int i = 0; i < 3 * 2; ++i)
         pixels.insert(pixels.end(), {std::uint8_t(i * 40), 7, std::uint8_t(255 - i), 200});
-    const Image img = decode_our_png(encode_png(3, 2, pixels));
+    const Image img = decode_png(encode_png(3, 2, pixels));
     EXPECT_EQ(img.width, 3);
     EXPECT_EQ(img.height, 2);
     EXPECT_EQ(img.rgba, pixels);
     EXPECT_THROW(encode_png(4, 2, pixels), std::invalid_argument);
+
+    // A file is written whole; a missing folder and a failed write are reported, and the
+    // folder is not made.
+    test::TempDir dir;
     std::string error;
-    EXPECT_FALSE(write_png("/dev/null/not-a-folder/shot.png", 3, 2, pixels, &error));
-    EXPECT_NE(error.find("not-a-folder"), std::string::npos);
+    ASSERT_TRUE(write_png(dir / "shot.png", 3, 2, pixels, &error)) << error;
+    EXPECT_EQ(decode_png(read_file(dir / "shot.png")).rgba, pixels);
+    EXPECT_FALSE(write_png(dir / "missing" / "shot.png", 3, 2, pixels, &error));
+    EXPECT_NE(error.find("missing"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    if (std::filesystem::exists("/dev/full")) {
+        error.clear();
+        EXPECT_FALSE(write_png("/dev/full", 3, 2, pixels, &error));
+        EXPECT_NE(error.find("/dev/full"), std::string::npos);
+    }
 }
 
 class OffscreenFrame : public ::testing::Test {
@@ -133,7 +127,7 @@ TEST_F(OffscreenFrame, DrawsPicturesRectsAndTextIntoAPng) {
     ASSERT_TRUE(renderer->save_png(file, &error)) << error;
     std::ifstream in(file, std::ios::binary);
     const Image img =
-        decode_our_png(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+        decode_png(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
     ASSERT_EQ(img.width, 320);
     ASSERT_EQ(img.height, 200);
 
@@ -200,6 +194,24 @@ TEST(Fonts, MissingFontNamesThePathAndThePackage) {
         EXPECT_NE(std::string(e.what()).find("fonts-dejavu-core"), std::string::npos);
     }
     unsetenv("FINBITE_FONT_DIR");
+}
+
+// Without FINBITE_FONT_DIR the fonts are wherever fontconfig's configuration finds them.
+TEST(Fonts, FontconfigFindsThemWhereItsConfigurationSays) {
+    unsetenv("FINBITE_FONT_DIR");
+    const FontFiles installed = find_fonts();
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "fonts");
+    for (const auto& f : {installed.regular, installed.bold})
+        std::filesystem::copy_file(f, dir / "fonts" / f.filename().string());
+    std::ofstream(dir / "fonts.conf")
+        << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "fonts").string()
+        << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+    setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+    const FontFiles found = find_fonts();
+    unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(found.regular, dir / "fonts" / installed.regular.filename().string());
+    EXPECT_EQ(found.bold, dir / "fonts" / installed.bold.filename().string());
 }
 
 }  // namespace
