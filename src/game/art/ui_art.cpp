@@ -180,7 +180,7 @@ fb::PictureRef sound_on() {
     Sketch s = round_button(rgb(0x2aa0e8));
     icon_shape(s, speaker());
     for (int k = 0; k < 2; ++k) {
-        const float r = 16.0f + 13.0f * k;
+        const float r = 16.0f + 13.0f * static_cast<float>(k);
         icon_line(s, arc_points({4.0f, 0.0f}, {r, r}, -0.3f * kPi, 0.3f * kPi, 8), 7.0f);
     }
     return s.build(std::string(kSoundOn));
@@ -310,7 +310,7 @@ fb::PictureRef joystick_background() {
     s.ring({0.0f, 0.0f}, 138.0f, 156.0f, rgb(0xffffff, 90), 64);
     s.ring({0.0f, 0.0f}, 156.0f, 159.0f, rgb(0x0b2d55, 90), 64);
     for (int k = 0; k < 4; ++k) {
-        const float a = 0.5f * kPi * k;
+        const float a = 0.5f * kPi * static_cast<float>(k);
         const glm::vec2 d(std::cos(a), std::sin(a)), t(-d.y, d.x);
         const Points mark{d * 128.0f, d * 108.0f + t * 13.0f, d * 108.0f - t * 13.0f};
         s.fill(mark, rgb(0xffffff, 140));
@@ -387,7 +387,7 @@ fb::PictureRef hand() {
     s.stroke(Points{{-30.0f, -40.0f}, {-12.0f, -30.0f}}, 3.0f, rgb(0xa8b4c4));
     // Tap marks around the fingertip.
     for (int k = 0; k < 3; ++k) {
-        const float a = kPi * (0.25f + 0.25f * k);
+        const float a = kPi * (0.25f + 0.25f * static_cast<float>(k));
         const glm::vec2 d(std::cos(a), std::sin(a));
         s.stroke(Points{glm::vec2(-2.0f, 82.0f) + d * 22.0f,
                         glm::vec2(-2.0f, 82.0f) + d * 12.0f + d * 22.0f},
@@ -411,8 +411,9 @@ fb::PictureRef logo() {
          0.0f);
     // Bubbles rising off the last letter.
     for (int k = 0; k < 3; ++k) {
-        const glm::vec2 c{origin.x + w + 25.0f + 14.0f * k, 30.0f + 44.0f * k};
-        const float r = 10.0f + 5.0f * k;
+        const glm::vec2 c{origin.x + w + 25.0f + 14.0f * static_cast<float>(k),
+                          30.0f + 44.0f * static_cast<float>(k)};
+        const float r = 10.0f + 5.0f * static_cast<float>(k);
         s.circle(c, r + 4.0f, kInk, 20);
         s.circle(c, r,
                  Paint::radial(c + glm::vec2(-0.3f * r, 0.3f * r), r * 1.3f, rgb(0xffffff),

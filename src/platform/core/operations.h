@@ -38,28 +38,28 @@ class OperationTable {
     };
 
     template <class T, class R>
-    void add(std::string name, R (T::*fn)()) {
-        put(std::move(name), OpArgKind::None,
+    void add(std::string_view name, R (T::*fn)()) {
+        put(std::string(name), OpArgKind::None,
             [fn](Component& c, const OpArg&) { (void)(static_cast<T&>(c).*fn)(); });
     }
     template <class T, class R>
-    void add(std::string name, R (T::*fn)(int)) {
-        put(std::move(name), OpArgKind::Int,
+    void add(std::string_view name, R (T::*fn)(int)) {
+        put(std::string(name), OpArgKind::Int,
             [fn](Component& c, const OpArg& a) { (void)(static_cast<T&>(c).*fn)(as_int(a)); });
     }
     template <class T, class R>
-    void add(std::string name, R (T::*fn)(float)) {
-        put(std::move(name), OpArgKind::Float,
+    void add(std::string_view name, R (T::*fn)(float)) {
+        put(std::string(name), OpArgKind::Float,
             [fn](Component& c, const OpArg& a) { (void)(static_cast<T&>(c).*fn)(as_float(a)); });
     }
     template <class T, class R>
-    void add(std::string name, R (T::*fn)(bool)) {
-        put(std::move(name), OpArgKind::Bool,
+    void add(std::string_view name, R (T::*fn)(bool)) {
+        put(std::string(name), OpArgKind::Bool,
             [fn](Component& c, const OpArg& a) { (void)(static_cast<T&>(c).*fn)(as_bool(a)); });
     }
     template <class T, class R>
-    void add(std::string name, R (T::*fn)(const std::string&)) {
-        put(std::move(name), OpArgKind::Text,
+    void add(std::string_view name, R (T::*fn)(const std::string&)) {
+        put(std::string(name), OpArgKind::Text,
             [fn](Component& c, const OpArg& a) { (void)(static_cast<T&>(c).*fn)(as_text(a)); });
     }
 

@@ -134,6 +134,7 @@ std::vector<std::uint32_t> triangulate(std::span<const glm::vec2> points) {
     if (ring.size() < 3) return out;
 
     std::vector<glm::vec2> pts;
+    pts.reserve(ring.size());
     for (std::uint32_t i : ring) pts.push_back(points[i]);
     const float area = polygon_area(pts);
     if (std::abs(area) < 1e-9f) return out;

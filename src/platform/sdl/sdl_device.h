@@ -6,8 +6,9 @@
 
 #include "platform/device/device.h"
 
-struct _SDL_Haptic;
-struct _SDL_GameController;
+// SDL's own names for these types, declared here so that this header needs no SDL include.
+struct _SDL_Haptic;          // NOLINT(bugprone-reserved-identifier)
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier)
 
 namespace fb {
 

@@ -34,10 +34,10 @@ class FixedJoystick : public ComponentOf<FixedJoystick>, public PointerHandler {
     // The rectangle the pointer is measured against; none: the UiRect of the joystick's own
     // object.
     Handle<UiRect> background() const { return m_background; }
-    void set_background(Handle<UiRect> rect) { m_background = rect; }
+    void set_background(const Handle<UiRect>& rect) { m_background = rect; }
     // The knob; none: no knob is moved.
     Handle<UiRect> knob() const { return m_knob; }
-    void set_knob(Handle<UiRect> rect) { m_knob = rect; }
+    void set_knob(const Handle<UiRect>& rect) { m_knob = rect; }
     // How far the knob travels at full deflection, as a fraction of the background's
     // half-size (clamped to 0..1).
     float knob_range() const { return m_knob_range; }
