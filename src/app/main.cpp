@@ -229,9 +229,7 @@ int run_window(const Flags& f) {
     return run_timed_window(f, *sdl, app);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App cli{"Finbite: a small fish in a big sea"};
     cli.set_version_flag("--version", "finbite " FINBITE_VERSION, "Print the version and exit");
     Flags f;
@@ -283,4 +281,19 @@ int main(int argc, char** argv) {
         std::cerr << "finbite: " << e.what() << '\n';
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every failure the program expects is reported where it happens; this catches the rest so
+    // that nothing leaves main as an exception.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "finbite: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "finbite: unexpected failure\n");
+    }
+    return 1;
 }

@@ -31,7 +31,8 @@ std::vector<Word> split_words(const std::string& line, int line_number);
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge, Contains, Excludes };
 
-struct Expectation {
+// (clang-tidy reads the implicit special members as able to throw through nlohmann::json.)
+struct Expectation {    // NOLINT(bugprone-exception-escape)
     std::string field;  // dotted path into the dump, numbers pick array elements
     CompareOp op = CompareOp::Eq;
     nlohmann::json value;  // number, bool, null or text

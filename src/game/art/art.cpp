@@ -36,7 +36,7 @@ const detail::Pictures& all_pictures() {
 }
 
 // The clip under the library's name, so that a playing sound says what it is.
-fb::AudioClipRef renamed(fb::AudioClipRef clip, std::string_view name) {
+fb::AudioClipRef renamed(const fb::AudioClipRef& clip, std::string_view name) {
     auto copy = std::make_shared<fb::AudioClip>(*clip);
     copy->name = std::string(name);
     return copy;

@@ -21,8 +21,9 @@ void IndicatorScript::SetChildrenActive(bool value) {
     Pointer->set_active(value);
 }
 
-fb::Handle<fb::SceneObject> add_pointer_arrow(fb::SceneObject& indicator, fb::PictureRef arrow,
-                                              float length, int sorting_order) {
+fb::Handle<fb::SceneObject> add_pointer_arrow(fb::SceneObject& indicator,
+                                              const fb::PictureRef& arrow, float length,
+                                              int sorting_order) {
     // Columns: where the child's x, y and z axes go in the indicator's axes.
     const glm::mat3 flat_on_up(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::vec3(1, 0, 0));
     const glm::mat3 flat_on_right(glm::vec3(1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, -1, 0));

@@ -33,7 +33,8 @@ class IndicatorScript : public fb::ComponentOf<IndicatorScript> {
 // arrow pointing at the boss; the other stands edge-on and draws nothing. (The second only
 // matters when the boss is exactly straight above or below, where look_at picks other axes.)
 // `length` is the arrow's length in world units. Returns the first child.
-fb::Handle<fb::SceneObject> add_pointer_arrow(fb::SceneObject& indicator, fb::PictureRef arrow,
-                                              float length, int sorting_order = 50);
+fb::Handle<fb::SceneObject> add_pointer_arrow(fb::SceneObject& indicator,
+                                              const fb::PictureRef& arrow, float length,
+                                              int sorting_order = 50);
 
 }  // namespace game

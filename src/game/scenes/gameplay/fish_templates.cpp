@@ -53,6 +53,7 @@ glm::vec2 ellipse_point(float half_x, float half_y, int i, int n, glm::vec2 cent
 // A fish outline along the up axis (the heading): half_len ahead and behind, half_width wide.
 std::vector<glm::vec2> fish_outline(float half_len, float half_width) {
     std::vector<glm::vec2> points;
+    points.reserve(10);
     for (int i = 0; i < 10; ++i) points.push_back(ellipse_point(half_width, half_len, i, 10));
     return points;
 }
@@ -148,6 +149,7 @@ Handle<SceneObject> player_template(fb::Engine& engine, int index) {
     // The head: the front third of the fish, where it bites.
     Handle<SceneObject> head = fish->create_child("Head");
     std::vector<glm::vec2> head_outline;
+    head_outline.reserve(8);
     for (int i = 0; i < 8; ++i)
         head_outline.push_back(ellipse_point(kPlayerLength * 0.2f * unit,
                                              kPlayerLength * 0.16f * unit, i, 8,
