@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libbox2d-dev libsqlite3-dev libglm-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
   clang-format-14 clang-tidy-14
 )
 # Window screenshots and the window check under a virtual display.

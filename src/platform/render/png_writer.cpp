@@ -1,8 +1,7 @@
 #include "platform/render/png_writer.h"
 
-#include <png.h>
+#include <zlib.h>
 
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -10,36 +9,23 @@
 namespace fb {
 namespace {
 
-// libpng reports an error through this callback, which must not return: it keeps the message
-// and jumps back to the setjmp in write_rows.
-[[noreturn]] void on_png_error(png_structp png, png_const_charp message) {
-    auto* why = static_cast<std::string*>(png_get_error_ptr(png));
-    why->assign(message);
-    png_longjmp(png, 1);
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v >> 24));
+    out.push_back(static_cast<std::uint8_t>(v >> 16));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.push_back(static_cast<std::uint8_t>(v));
 }
 
-void on_png_warning(png_structp, png_const_charp) {}
-
-void append(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void no_flush(png_structp) {}
-
-// Holds nothing that needs destroying, since a libpng error jumps straight out of it.
-bool write_rows(png_structp png, png_infop info, int width, int height, const std::uint8_t* rgba,
-                std::vector<std::uint8_t>* out) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, out, append, no_flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) png_write_row(png, rgba + row * static_cast<std::size_t>(y));
-    png_write_end(png, nullptr);
-    return true;
+void put_chunk(std::vector<std::uint8_t>& out, const char type[4],
+               const std::vector<std::uint8_t>& data) {
+    put_u32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t type_at = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    // The CRC covers the type and the data.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, out.data() + type_at, static_cast<uInt>(4 + data.size()));
+    put_u32(out, static_cast<std::uint32_t>(crc));
 }
 
 }  // namespace
@@ -52,15 +38,30 @@ std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std:
         throw std::invalid_argument(
             "encode_png: the pixel buffer does not match width x height x 4");
 
-    std::string why;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, on_png_error, on_png_warning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<std::uint8_t> out;
-    const bool written = info && write_rows(png, info, width, height, rgba.data(), &out);
-    png_destroy_write_struct(&png, &info);
-    if (!written)
-        throw std::runtime_error("encode_png: libpng: " + (why.empty() ? "no memory" : why));
+    // Each row starts with its filter type; "none" keeps the encoder simple, zlib does the rest.
+    std::vector<std::uint8_t> raw;
+    raw.reserve((row + 1) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        const auto* src = rgba.data() + row * static_cast<std::size_t>(y);
+        raw.insert(raw.end(), src, src + row);
+    }
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> packed(packed_size);
+    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) !=
+        Z_OK)
+        throw std::runtime_error("encode_png: zlib could not compress the image");
+    packed.resize(packed_size);
+
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t> header;
+    put_u32(header, static_cast<std::uint32_t>(width));
+    put_u32(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(),
+                  {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
+    put_chunk(out, "IHDR", header);
+    put_chunk(out, "IDAT", packed);
+    put_chunk(out, "IEND", {});
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// PNG images for screenshots and the icon, encoded by libpng: 8-bit RGBA, no interlacing.
+// A small PNG encoder for screenshots and the icon: 8-bit RGBA, no interlacing, zlib-compressed.
+// Our own rather than libpng's: the web build compiles its libraries from Debian's sources and
+// has zlib but no libpng, and these few lines are all that a screenshot needs.
 
 #include <cstdint>
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,21 +29,45 @@ struct Image {
     }
 };
 
-// Reads a PNG back with libpng, as RGBA; a file libpng refuses fails the test.
+std::uint32_t be32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           p[3];
+}
+
+// Reads back the PNGs that png_writer makes (RGBA, 8 bits, filter "none" on every row),
+// checking the signature, every chunk's CRC and the sizes.
 Image decode_png(const std::vector<std::uint8_t>& png) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
     Image img;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
-        ADD_FAILURE() << "not a PNG: " << image.message;
-        return img;
+    const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    EXPECT_TRUE(png.size() > 8 && std::equal(signature, signature + 8, png.begin()));
+    std::vector<std::uint8_t> idat;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t len = be32(&png[at]);
+        const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        const std::uint8_t* data = &png[at + 8];
+        EXPECT_EQ(crc32(crc32(0, Z_NULL, 0), &png[at + 4], len + 4), be32(data + len)) << type;
+        if (type == "IHDR") {
+            img.width = static_cast<int>(be32(data));
+            img.height = static_cast<int>(be32(data + 4));
+            EXPECT_EQ(data[8], 8);
+            EXPECT_EQ(data[9], 6);
+        } else if (type == "IDAT") {
+            idat.insert(idat.end(), data, data + len);
+        }
+        at += 12 + len;
     }
-    image.format = PNG_FORMAT_RGBA;
-    img.width = static_cast<int>(image.width);
-    img.height = static_cast<int>(image.height);
-    img.rgba.resize(PNG_IMAGE_SIZE(image));
-    EXPECT_TRUE(png_image_finish_read(&image, nullptr, img.rgba.data(), 0, nullptr))
-        << image.message;
+    const std::size_t row = static_cast<std::size_t>(img.width) * 4;
+    std::vector<std::uint8_t> raw((row + 1) * static_cast<std::size_t>(img.height));
+    uLongf raw_len = static_cast<uLongf>(raw.size());
+    EXPECT_EQ(uncompress(raw.data(), &raw_len, idat.data(), static_cast<uLong>(idat.size())), Z_OK);
+    EXPECT_EQ(raw_len, raw.size());
+    for (int y = 0; y < img.height; ++y) {
+        EXPECT_EQ(raw[y * (row + 1)], 0);
+        img.rgba.insert(img.rgba.end(),
+                        raw.begin() + static_cast<std::ptrdiff_t>(y * (row + 1) + 1),
+                        raw.begin() + static_cast<std::ptrdiff_t>((y + 1) * (row + 1)));
+    }
     return img;
 }
 
@@ -126,8 +150,7 @@ TEST_F(OffscreenFrame, DrawsPicturesRectsAndTextIntoAPng) {
     std::string error;
     ASSERT_TRUE(renderer->save_png(file, &error)) << error;
     std::ifstream in(file, std::ios::binary);
-    const Image img =
-        decode_png(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    const Image img = decode_png(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
     ASSERT_EQ(img.width, 320);
     ASSERT_EQ(img.height, 200);
 
