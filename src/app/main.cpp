@@ -42,6 +42,7 @@ struct Flags {
     std::optional<std::string> window_size;  // "WxH" for headless and screenshot runs
     bool autoplay = false;                   // the window, with the bot steering
     std::optional<double> fps_report;        // seconds of play to time, then exit
+    float pixel_ratio = 0.0f;                // drawing pixels per point; 0: the display's
 };
 
 // "1920x1080" as a size in pixels; nullopt for anything else.
@@ -123,6 +124,7 @@ int run_screenshot(const Flags& f) {
     so.offscreen = true;
     so.audio = false;
     so.window_size = glm::ivec2(fb::Screen::window_size());
+    so.pixel_ratio = f.pixel_ratio;
     fb::SdlApp sdl(so);
     game::GameApp app(options_for(f, false), &sdl.draw_list());
     app.start();
@@ -210,6 +212,7 @@ int run_window(const Flags& f) {
     }
     fb::SdlAppOptions so;
     so.software = f.software;
+    so.pixel_ratio = f.pixel_ratio;
     if (f.window_size) so.window_size = glm::ivec2(fb::Screen::window_size());
     std::unique_ptr<fb::SdlApp> sdl;
     try {
@@ -251,6 +254,10 @@ int run(int argc, char** argv) {
         "--window-size", f.window_size,
         "Window size WxH of the window, headless and screenshot runs (default 1280x720)");
     cli.add_flag("--autoplay", f.autoplay, "Open the window and let the autoplay bot play");
+    cli.add_option("--pixel-ratio", f.pixel_ratio,
+                   "Drawing pixels per point, as a phone's display has (default: the display's, "
+                   "1 headless)")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--fps-report", f.fps_report,
                    "Time this many seconds of play in the window, print the frame rates and exit")
         ->check(CLI::PositiveNumber);
@@ -262,6 +269,7 @@ int run(int argc, char** argv) {
             if (!size) throw CLI::ValidationError("--window-size", "expects WxH, e.g. 1920x1080");
             fb::Screen::set_window_size(glm::vec2(*size));
         }
+        if (f.pixel_ratio > 0.0f) fb::Screen::set_pixel_ratio(f.pixel_ratio);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::CallForVersion& e) {

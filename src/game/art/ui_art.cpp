@@ -147,7 +147,9 @@ void frame_ring(Sketch& s, glm::vec2 min, glm::vec2 max, float radius, float thi
 
 // A round button face of radius 60 in a 128 x 128 picture.
 Sketch round_button(Rgba face) {
-    Sketch s({128.0f, 128.0f}, kUiPpu);
+    // A 120-pixel button in a 144-pixel picture: where a button takes its picture's size (the
+    // sound button), the margin makes a thumb-sized target.
+    Sketch s({144.0f, 144.0f}, kUiPpu);
     s.circle({0.0f, -4.0f}, 59.5f, rgb(0x000000, 70), 48);
     s.circle({0.0f, 0.0f}, 60.0f, Paint::vertical(60.0f, rgb(0xffffff), -60.0f, rgb(0xc8dcea)), 48);
     s.circle({0.0f, 0.0f}, 52.0f,

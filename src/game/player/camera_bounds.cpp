@@ -36,7 +36,16 @@ glm::vec4 CameraBounds::clear_view_px() const {
     glm::vec4 clear{w.x * kSafeFraction, w.y * kSafeFraction, w.x * (1.0f - kSafeFraction),
                     w.y * (1.0f - kSafeFraction)};
     each_shown_rect(Top, [&](const fb::FloatRect& r) { clear.y = std::max(clear.y, r.max.y); });
-    each_shown_rect(Bottom, [&](const fb::FloatRect& r) { clear.w = std::min(clear.w, r.min.y); });
+    // A bottom element also keeps the fish beside it at the side wall it is near (the
+    // joystick in its corner is tall: the fish at mid-height would reach it).
+    each_shown_rect(Bottom, [&](const fb::FloatRect& r) {
+        clear.w = std::min(clear.w, r.min.y);
+        if (r.center().x < w.x * 0.5f) {
+            clear.x = std::max(clear.x, r.max.x);
+        } else {
+            clear.z = std::min(clear.z, r.min.x);
+        }
+    });
     return clear;
 }
 
@@ -46,8 +55,10 @@ bool CameraBounds::fish_in_clear_view() const {
     const glm::vec3 p = fish.position();
     const glm::vec2 a = fb::world_to_window(p + glm::vec3(-reach, reach, 0.0f));
     const glm::vec2 b = fb::world_to_window(p + glm::vec3(reach, -reach, 0.0f));
-    const glm::vec4 clear = clear_view_px();
-    if (a.x < clear.x || a.y < clear.y || b.x > clear.z || b.y > clear.w) return false;
+    const glm::vec2 w = fb::Screen::window_size();
+    if (a.x < w.x * kSafeFraction || a.y < w.y * kSafeFraction ||
+        b.x > w.x * (1.0f - kSafeFraction) || b.y > w.y * (1.0f - kSafeFraction))
+        return false;
     bool covered = false;
     auto overlaps = [&](const fb::FloatRect& r) {
         covered = covered || (a.x < r.max.x && b.x > r.min.x && a.y < r.max.y && b.y > r.min.y);

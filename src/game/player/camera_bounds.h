@@ -6,8 +6,9 @@
 // Each frame it takes the view (the camera's half height, the window's shape), the player's
 // rectangle (PlayerController's limits) widened by the fish's reach, and what the interface
 // covers: the outer 3 % of each side (rounded corners, notches), the lowest edge of the
-// elements along the top (the HUD) and the highest edge of those along the bottom (the
-// joystick), each only while it is shown. The camera may go as far as it takes to show the
+// elements along the top (the HUD), the highest edge of those along the bottom (the
+// joystick) and, at the side wall such an element is near, its inner edge; each only while
+// it is shown. The camera may go as far as it takes to show the
 // fish at its wall inside what is left; where the view is wider than that, the camera stays
 // centred. Tall windows see more: the view is at least kMinHalfWidth wide on each side.
 
@@ -35,8 +36,8 @@ class CameraBounds : public fb::ComponentOf<CameraBounds> {
     // Window pixels that the fish must stay inside now: the window less the outer 3 % and
     // the shown interface along the top and the bottom (x0, y0, x1, y1; y down).
     glm::vec4 clear_view_px() const;
-    // Whether the player fish's square of half side FishReach (scaled with its growth) lies
-    // inside clear_view_px() and off every shown element of Top and Bottom.
+    // Whether the player fish's square (its half length on each side of its position) lies
+    // inside the window less its outer 3 % and off every shown element of Top and Bottom.
     bool fish_in_clear_view() const;
 
   protected:

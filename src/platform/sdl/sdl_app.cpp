@@ -13,7 +13,7 @@
 
 namespace fb {
 
-SdlApp::SdlApp(const SdlAppOptions& options) {
+SdlApp::SdlApp(const SdlAppOptions& options) : m_pixel_ratio(options.pixel_ratio) {
     // Touches must not come back as a second, synthesised mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 &&
@@ -99,7 +99,9 @@ void SdlApp::update_screen_size() {
         if (w > 0 && h > 0) points = {w, h};
     }
     const glm::vec2 size = out;
-    const float scale = points.y > 0.0f ? size.y / points.y : 1.0f;
+    const float scale = m_pixel_ratio > 0.0f ? m_pixel_ratio
+                        : points.y > 0.0f    ? size.y / points.y
+                                             : 1.0f;
     Screen::set_window_size(size, scale);
     if (size != m_size_px) {
         m_size_px = size;

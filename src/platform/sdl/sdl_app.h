@@ -54,6 +54,8 @@ struct SdlAppOptions {
     // the window's size in pixels, and each finished frame goes to the presenter (the web
     // page copies it into its canvas, where that is faster than an emulated GPU).
     bool present_offscreen = false;
+    // Drawing pixels per point; 0: what SDL reports (drawable size / window size).
+    float pixel_ratio = 0.0f;
 };
 
 class SdlApp {
@@ -120,6 +122,7 @@ class SdlApp {
     Rgba m_clear{0, 0, 0, 255};
     std::uint64_t m_last_counter = 0;
     bool m_quit = false;
+    float m_pixel_ratio = 0.0f;
 };
 
 }  // namespace fb

@@ -12,6 +12,10 @@
 //     extra room appears on the longer side, and elements anchored to corners move with them.
 //   - ScaleMode::Match: the scale blends the width ratio and the height ratio geometrically,
 //     by match factor 0 (follow the width) .. 1 (follow the height).
+// Portrait arrangement: a canvas may have a second, portrait reference resolution, used while
+// the window is taller than it is wide, so that a phone held upright gets a layout made for
+// it instead of a shrunken landscape one; elements that sit differently there say so with an
+// Arrangement (platform/ui/arrangement.h).
 // The window size is Screen's (platform/render/screen.h), which the backend keeps up to date.
 // A reference resolution without area gives a scale factor of 0: nothing is drawn and no
 // point converts.
@@ -31,8 +35,13 @@ class Canvas : public ComponentOf<Canvas> {
     static constexpr std::string_view kTypeName = "Canvas";
     enum class ScaleMode { Expand, Match };
 
-    glm::vec2 reference_resolution() const { return m_reference; }
+    // The reference in use: the portrait one while the window is taller than wide (when set).
+    glm::vec2 reference_resolution() const;
     void set_reference_resolution(glm::vec2 size) { m_reference = size; }
+    // Zero (the default): one arrangement for every window.
+    void set_portrait_reference_resolution(glm::vec2 size) { m_portrait_reference = size; }
+    // Whether the portrait arrangement is in use now.
+    bool portrait() const;
     ScaleMode scale_mode() const { return m_mode; }
     void set_scale_mode(ScaleMode mode) { m_mode = mode; }
     // 0 = width, 1 = height; clamped to 0..1. Used by ScaleMode::Match.
@@ -53,6 +62,7 @@ class Canvas : public ComponentOf<Canvas> {
 
   private:
     glm::vec2 m_reference{1920.0f, 1080.0f};
+    glm::vec2 m_portrait_reference{0.0f};
     ScaleMode m_mode = ScaleMode::Expand;
     float m_match = 0.5f;
     int m_sort_order = 0;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/render/screen.h"
+
 namespace fb {
 namespace {
 
@@ -21,11 +23,13 @@ OverlayState& state() {
 void Overlay::label(const PixelRect& r, std::string_view text) {
     OverlayState& s = state();
     if (!s.target) return;
+    // Points: on a display with a pixel ratio above 1 the label keeps its size to the eye.
+    const float k = Screen::pixel_ratio();
     DrawText t;
     t.text = std::string(text);
-    t.min = {r.x, r.y};
-    t.max = {r.x + r.width, r.y + r.height};
-    t.size_px = s.style.size_px;
+    t.min = glm::vec2(r.x, r.y) * k;
+    t.max = glm::vec2(r.x + r.width, r.y + r.height) * k;
+    t.size_px = s.style.size_px * k;
     t.color = s.style.color;
     t.align = s.style.align;
     t.bold = s.style.bold;

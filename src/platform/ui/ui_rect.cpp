@@ -34,16 +34,33 @@ UiPlacement canvas_placement(const Canvas& canvas) {
 }
 
 UiPlacement child_placement(const UiPlacement& parent, const UiRect& rect, glm::vec2 local_scale) {
-    FloatRect in = parent.local_rect();
-    glm::vec2 a0 = in.min + rect.anchor_min() * parent.size;
-    glm::vec2 a1 = in.min + rect.anchor_max() * parent.size;
-    glm::vec2 pivot_in_parent = a0 + (a1 - a0) * rect.pivot() + rect.anchored_position();
     UiPlacement p;
     p.canvas = parent.canvas;
-    p.size = (a1 - a0) + rect.size_delta();
-    p.pivot = rect.pivot();
-    p.origin = parent.origin + parent.scale * pivot_in_parent;
     p.scale = parent.scale * local_scale;
+    if (rect.fit() != UiRect::Fit::Layout && parent.canvas) {
+        // A fixed rectangle of the canvas, whatever the parent's.
+        const Canvas& canvas = *parent.canvas;
+        FloatRect target{{0.0f, 0.0f}, canvas.size()};
+        if (rect.fit() == UiRect::Fit::SafeArea) {
+            const glm::vec4 safe = Screen::safe_rect();  // window pixels, y down
+            target = sorted(canvas.window_to_canvas({safe.x, safe.w}),
+                            canvas.window_to_canvas({safe.z, safe.y}));
+        }
+        const glm::vec2 scale = glm::max(glm::abs(p.scale), glm::vec2(1e-6f));
+        p.pivot = {0.0f, 0.0f};
+        p.origin = target.min;
+        p.size = target.size() / scale;
+        return p;
+    }
+    const bool portrait = rect.portrait_layout() && parent.canvas && parent.canvas->portrait();
+    const UiRect::Layout l = portrait ? *rect.portrait_layout() : rect.layout();
+    FloatRect in = parent.local_rect();
+    glm::vec2 a0 = in.min + l.anchor_min * parent.size;
+    glm::vec2 a1 = in.min + l.anchor_max * parent.size;
+    glm::vec2 pivot_in_parent = a0 + (a1 - a0) * l.pivot + l.anchored_position;
+    p.size = (a1 - a0) + l.size_delta;
+    p.pivot = l.pivot;
+    p.origin = parent.origin + parent.scale * pivot_in_parent;
     return p;
 }
 

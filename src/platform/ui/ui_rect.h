@@ -13,6 +13,8 @@
 // pass their parent's rectangle through. The objects' local scales (x and y) scale an
 // element and its children about its pivot; rotations are ignored in the UI.
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
@@ -70,6 +72,29 @@ class UiRect : public ComponentOf<UiRect> {
     glm::vec2 size_delta() const { return m_size_delta; }
     void set_size_delta(glm::vec2 s) { m_size_delta = s; }
 
+    // Where the element sits in the portrait arrangement of its canvas (Canvas::portrait),
+    // when that differs from the placement above.
+    struct Layout {
+        glm::vec2 anchor_min{0.5f};
+        glm::vec2 anchor_max{0.5f};
+        glm::vec2 pivot{0.5f};
+        glm::vec2 anchored_position{0.0f};
+        glm::vec2 size_delta{100.0f};
+    };
+    void set_portrait_layout(const Layout& layout) { m_portrait = layout; }
+    const std::optional<Layout>& portrait_layout() const { return m_portrait; }
+    // The placement above as a Layout (what the landscape arrangement uses).
+    Layout layout() const {
+        return {m_anchor_min, m_anchor_max, m_pivot, m_anchored_position, m_size_delta};
+    }
+
+    // Instead of its own placement, an element may cover the canvas's safe area (the window
+    // less Screen's safe-area insets and 3 % of each side: where controls belong), or the
+    // whole window (a backdrop that reaches past a safe-area parent to the edges).
+    enum class Fit { Layout, SafeArea, Window };
+    Fit fit() const { return m_fit; }
+    void set_fit(Fit fit) { m_fit = fit; }
+
     // The computed size in local units (before scaling), through the parents.
     glm::vec2 size() const { return placement().size; }
     float width() const { return size().x; }
@@ -91,6 +116,8 @@ class UiRect : public ComponentOf<UiRect> {
     glm::vec2 m_pivot{0.5f};
     glm::vec2 m_anchored_position{0.0f};
     glm::vec2 m_size_delta{100.0f};
+    std::optional<Layout> m_portrait;
+    Fit m_fit = Fit::Layout;
 };
 
 // The placement that a Canvas gives its direct children: the whole canvas, pivot bottom left.

@@ -6,6 +6,7 @@
 #include "flow_fixture.h"
 #include "game/player/camera_bounds.h"
 #include "platform/render/screen.h"
+#include "platform/render/sprite.h"
 
 namespace game::test {
 namespace {
@@ -37,7 +38,12 @@ TEST_F(CameraView, TheFishAtEveryWallStaysInViewAndClearOfTheInterface) {
                 player().set_position({wall.x * 40.0f, wall.y * 40.0f, 0.0f});
                 frames(3);
                 EXPECT_NEAR(std::abs(player().position().x), wall.x ? 15.0f : 0.0f, 0.2f);
-                EXPECT_TRUE(bounds.fish_in_clear_view());
+                EXPECT_TRUE(bounds.fish_in_clear_view())
+                    << "camera " << engine().find_component<fb::Camera>()->object().position().x
+                    << "," << engine().find_component<fb::Camera>()->object().position().y
+                    << " fish " << player().position().x << "," << player().position().y
+                    << " clear " << bounds.clear_view_px().x << "," << bounds.clear_view_px().y
+                    << "," << bounds.clear_view_px().z << "," << bounds.clear_view_px().w;
             }
         }
     }

@@ -9,15 +9,18 @@ namespace {
 constexpr fb::Rgba kBarBack{8, 24, 40, 200};
 constexpr fb::Rgba kStaminaFill{96, 220, 120, 255};
 constexpr fb::Rgba kObjectiveFill{255, 208, 64, 255};
-constexpr float kPauseSize = 120.0f;
+constexpr float kPauseSize = 140.0f;
 
 // A rounded bar `width` across: its back and, 6 in, the fill image (filled to `amount`).
 fb::Handle<fb::Image> bar(const Ui& ui, const fb::Handle<fb::SceneObject>& frame, const char* name,
                           float width, fb::Rgba color, float amount) {
     ui.image(frame, kBarBack)->set_corner_radius(28.0f);
-    auto fill = ui.image(
-        ui.rect(frame, name, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, 0.0f}, {width - 12.0f, 44.0f}),
-        color);
+    // 6 in from each end, as wide as its frame is in either arrangement.
+    (void)width;
+    auto fill_rect =
+        ui.rect(frame, name, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, 0.0f}, {-12.0f, 44.0f});
+    fill_rect->get_component<fb::UiRect>()->set_anchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    auto fill = ui.image(fill_rect, color);
     fill->set_filled(true);
     fill->set_fill_amount(amount);
     fill->set_corner_radius(22.0f);
@@ -34,7 +37,9 @@ void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const M
     fb::Handle<fb::SceneObject> stamina = ui.rect(hud, "Stamina", {0.0f, 1.0f}, {0.0f, 1.0f},
                                                   {kFpsClearance, -kMargin}, {460.0f, 56.0f});
     gm.StaminaBar = bar(ui, stamina, "StaminaBar", 460.0f, kStaminaFill, 1.0f);
-    ui.text(ui.fill(stamina, "Caption"), "STAMINA", 32.0f, kInk, true);
+    ui.text(ui.fill(stamina, "Caption"), "STAMINA", 36.0f, kInk, true);
+    const glm::vec2 top_left{0.0f, 1.0f}, top_mid{0.5f, 1.0f}, top_right{1.0f, 1.0f};
+    Ui::portrait(stamina, top_left, top_left, {kFpsClearance, -kMargin}, {360.0f, 56.0f});
 
     // Top centre: the objective and its progress.
     gm.ObjectiveText = ui.label(hud, "ObjectiveText", "Catch Fish", {0.5f, 1.0f},
@@ -43,6 +48,10 @@ void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const M
                                                     {0.0f, -kMargin - 80.0f}, {560.0f, 56.0f});
     gm.ObjectiveFillAmount = bar(ui, objective, "ObjectiveFill", 560.0f, kObjectiveFill, 0.0f);
     gm.ObjectiveFishCount_Text = ui.text(ui.fill(objective, "Count"), "0 / 0", 40.0f, kWhite, true);
+    // Portrait: the top row is stamina and the corner buttons; the objective goes under it.
+    Ui::portrait(gm.ObjectiveText->object_handle(), top_mid, {0.5f, 0.5f},
+                 {0.0f, -kMargin - 260.0f}, {kPortraitWidth, 70.0f});
+    Ui::portrait(objective, top_mid, {0.5f, 1.0f}, {50.0f, -kMargin - 310.0f}, {560.0f, 56.0f});
     // The objective fish itself, left of its bar.
     auto picture = ui.image(ui.rect(objective, "ObjectiveFish", {0.0f, 0.5f}, {1.0f, 0.5f},
                                     {-16.0f, 0.0f}, {90.0f, 90.0f}),
@@ -63,8 +72,12 @@ void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const M
     ui.image(ui.fill(pause->object_handle(), "Icon"), kWhite, art::picture(art::kPauseIcon));
     pause->add_binding(m.pause, "Pause");
     gm.CoinsText = ui.coins(hud);
-    gm.CoinsText->object().parent_ptr()->get_component<fb::UiRect>()->set_anchored_position(
+    fb::SceneObject& coins = *gm.CoinsText->object().parent_ptr();
+    coins.get_component<fb::UiRect>()->set_anchored_position(
         {-kMargin - kPauseSize - 30.0f, -kMargin - (kPauseSize - 72.0f) * 0.5f});
+    // Portrait: the coins under the pause button.
+    Ui::portrait(coins.handle(), top_right, top_right, {-kMargin, -kMargin - kPauseSize - 20.0f},
+                 {300.0f, 72.0f});
 }
 
 }  // namespace game::gameplay

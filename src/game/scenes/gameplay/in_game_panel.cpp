@@ -1,12 +1,16 @@
 #include "game/flow/bubble_starter.h"
 #include "game/scenes/gameplay/builders.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
 
 namespace game::gameplay {
 
 fb::Handle<fb::SceneObject> build_canvas(fb::Engine& engine) {
     fb::Handle<fb::SceneObject> canvas = engine.create_object("Canvas");
-    canvas->add_component<fb::Canvas>()->set_reference_resolution({1920.0f, 1080.0f});
+    auto c = canvas->add_component<fb::Canvas>();
+    c->set_reference_resolution({1920.0f, 1080.0f});
+    // Phones held upright get their own arrangement.
+    c->set_portrait_reference_resolution({1080.0f, 1920.0f});
     return canvas;
 }
 
@@ -18,6 +22,8 @@ fb::Handle<fb::SceneObject> build_in_game_panel(const Ui& ui,
                                                 const fb::Handle<fb::SceneObject>& canvas,
                                                 const Managers& m) {
     fb::Handle<fb::SceneObject> panel = ui.fill(canvas, "Panel1 InGame");
+    // The HUD, the joystick and the hints stay inside the safe area.
+    panel->get_component<fb::UiRect>()->set_fit(fb::UiRect::Fit::SafeArea);
     panel->set_active(false);
     GameManager& gm = *m.gm;
     gm.BossFishesContainer = ui.engine.create_object("BossFishesContainer", panel);

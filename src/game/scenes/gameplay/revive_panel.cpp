@@ -29,7 +29,7 @@ fb::Handle<fb::SceneObject> build_revive_panel(const Ui& ui,
                      {-10.0f, -10.0f}, {80.0f, 80.0f}),
              kWhite, art::picture(art::kAdBadge));
     auto no_thanks =
-        ui.button(card, "NoThanks", "", {0.5f, 0.0f}, {0.0f, 90.0f}, kClear, {360.0f, 90.0f});
+        ui.button(card, "NoThanks", "", {0.5f, 0.0f}, {0.0f, 85.0f}, kClear, {360.0f, 140.0f});
     no_thanks->add_binding(m.revive, "NoRevive");
     fb::Handle<fb::SceneObject> no_thanks_text =
         ui.fill(no_thanks->object_handle(), "NoThanksText");

@@ -10,22 +10,30 @@ fb::Handle<fb::SceneObject> build_settings_panel(const Ui& ui,
                                                  const fb::Handle<fb::SceneObject>& main_menu,
                                                  const Managers& m) {
     fb::Handle<fb::SceneObject> panel = ui.rect(main_menu, "Panel6 Settings", {1.0f, 0.5f},
-                                                {1.0f, 0.5f}, {-kMargin, 0.0f}, {520.0f, 660.0f});
-    const glm::vec2 row{380.0f, 110.0f};
+                                                {1.0f, 0.5f}, {-kMargin, 0.0f}, {520.0f, 680.0f});
+    // Landscape rows fit between the corner buttons; portrait has room for thumb-sized ones.
+    const glm::vec2 row{380.0f, 124.0f};
+    const glm::vec2 tall_row{380.0f, 140.0f};
+    const glm::vec2 top{0.5f, 1.0f}, mid{0.5f, 0.5f};
     ui.image(panel, kCard, {}, true)->set_corner_radius(48.0f);
     panel->add_component<fb::PanelSlide>("SettingsClicked", glm::vec2(600.0f, 0.0f),
                                          glm::vec2(-kMargin, 0.0f), 0.4f);
     ui.label(panel, "Title", "Settings", {0.5f, 1.0f}, {0.0f, -65.0f}, {480.0f, 90.0f}, 64.0f,
              true);
-    ui.button(panel, "Privacy", "Privacy", {0.5f, 1.0f}, {0.0f, -180.0f}, kSecondary, row)
-        ->add_binding(m.panels, "ShowPanel", panel_index(Panel::Privacy));
-    auto rate = ui.button(panel, "Rate", "Rate Us", {0.5f, 1.0f}, {0.0f, -310.0f}, kSecondary, row);
+    auto privacy =
+        ui.button(panel, "Privacy", "Privacy", {0.5f, 1.0f}, {0.0f, -180.0f}, kSecondary, row);
+    privacy->add_binding(m.panels, "ShowPanel", panel_index(Panel::Privacy));
+    Ui::portrait(privacy->object_handle(), top, mid, {0.0f, -170.0f}, tall_row);
+    auto rate = ui.button(panel, "Rate", "Rate Us", {0.5f, 1.0f}, {0.0f, -322.0f}, kSecondary, row);
     rate->add_binding(m.panels, "ShowPanel", panel_index(Panel::RateUs));
     rate->add_binding(m.panels, "Show_LaterButton");
-    ui.button(panel, "Quit", "Quit", {0.5f, 1.0f}, {0.0f, -440.0f}, kDanger, row)
-        ->add_binding(m.gm, "Exit");
-    ui.button(panel, "Close", "Close", {0.5f, 0.0f}, {0.0f, 85.0f}, kPrimary, row)
-        ->add_binding(m.settings, "SettingClick");
+    Ui::portrait(rate->object_handle(), top, mid, {0.0f, -318.0f}, tall_row);
+    auto quit = ui.button(panel, "Quit", "Quit", {0.5f, 1.0f}, {0.0f, -464.0f}, kDanger, row);
+    quit->add_binding(m.gm, "Exit");
+    Ui::portrait(quit->object_handle(), top, mid, {0.0f, -466.0f}, tall_row);
+    auto close = ui.button(panel, "Close", "Close", {0.5f, 0.0f}, {0.0f, 85.0f}, kPrimary, row);
+    close->add_binding(m.settings, "SettingClick");
+    Ui::portrait(close->object_handle(), {0.5f, 0.0f}, mid, {0.0f, 70.0f}, tall_row);
     panel->set_active(false);
     m.settings->settingsPanel = panel;
     return panel;

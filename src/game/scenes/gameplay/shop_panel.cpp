@@ -16,30 +16,37 @@ fb::Handle<fb::SceneObject> build_shop_panel(const Ui& ui,
     fb::Handle<fb::SceneObject> panel = ui.panel(canvas, "Panel3 Shop", true);
     FishShop& shop = *m.shop;
     // Opaque: the main menu must not show through the shop.
-    panel->get_component<fb::Image>()->set_color(kShopBackground);
+    panel->child_ref(0).get_component<fb::Image>()->set_color(kShopBackground);
     ui.label(panel, "Title", "Fish Shop", {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 120.0f},
              kTitleText, true);
     // Two rounded cards of the same height: the fish to choose from, and the chosen one with
     // its name and price.
-    ui.image(ui.rect(panel, "GridCard", {0.5f, 0.5f}, {1.0f, 0.5f}, {-20.0f, -40.0f},
-                     {740.0f, 580.0f}),
-             kCard)
-        ->set_corner_radius(48.0f);
-    ui.image(ui.rect(panel, "PreviewCard", {0.5f, 0.5f}, {0.0f, 0.5f}, {20.0f, -40.0f},
-                     {620.0f, 580.0f}),
-             kCard)
-        ->set_corner_radius(48.0f);
+    // Side by side in landscape; in portrait the grid above the chosen fish.
+    const glm::vec2 mid{0.5f, 0.5f};
+    auto grid_card =
+        ui.rect(panel, "GridCard", mid, {1.0f, 0.5f}, {-20.0f, -40.0f}, {740.0f, 580.0f});
+    ui.image(grid_card, kCard)->set_corner_radius(48.0f);
+    Ui::portrait(grid_card, mid, mid, {0.0f, 320.0f}, {740.0f, 580.0f});
+    auto preview_card =
+        ui.rect(panel, "PreviewCard", mid, {0.0f, 0.5f}, {20.0f, -40.0f}, {620.0f, 580.0f});
+    ui.image(preview_card, kCard)->set_corner_radius(48.0f);
+    Ui::portrait(preview_card, mid, mid, {0.0f, -300.0f}, {740.0f, 580.0f});
     fb::Handle<fb::SceneObject> content =
-        ui.rect(panel, "Content", {0.5f, 0.5f}, {1.0f, 0.5f}, {-45.0f, -40.0f}, {690.0f, 460.0f});
+        ui.rect(panel, "Content", mid, {1.0f, 0.5f}, {-45.0f, -40.0f}, {690.0f, 460.0f});
+    Ui::portrait(content, mid, mid, {0.0f, 320.0f}, {690.0f, 460.0f});
     content->add_component<ShopGrid>();
     m.gm->Character_Selection_Content = content;
 
     fb::Handle<fb::SceneObject> preview =
         ui.rect(panel, "Preview", {0.5f, 0.5f}, {0.0f, 0.5f}, {80.0f, 70.0f}, {500.0f, 300.0f});
+    Ui::portrait(preview, mid, mid, {0.0f, -190.0f}, {500.0f, 300.0f});
     shop.SelectedFish_Image = ui.image(preview, kWhite);
     shop.SelectedFishName = ui.label(panel, "FishName", "", {0.5f, 0.5f}, {330.0f, -145.0f},
                                      {500.0f, 80.0f}, 60.0f, true);
+    Ui::portrait(shop.SelectedFishName->object_handle(), mid, mid, {0.0f, -405.0f},
+                 {500.0f, 80.0f});
     auto buy = ui.button(panel, "BuyButton", "", {0.5f, 0.5f}, {330.0f, -260.0f}, kPrimary);
+    Ui::portrait(buy->object_handle(), mid, mid, {0.0f, -520.0f}, kButtonSize);
     buy->add_binding(m.shop, "BuyFish");
     fb::Handle<fb::SceneObject> badge = ui.rect(buy->object_handle(), "AdBadge", {1.0f, 1.0f},
                                                 {0.5f, 0.5f}, {-10.0f, -10.0f}, {90.0f, 90.0f});

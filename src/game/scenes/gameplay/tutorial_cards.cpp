@@ -25,6 +25,9 @@ void build_tutorial_cards(const Ui& ui, const fb::Handle<fb::SceneObject>& in_ga
             ui.rect(in_game, "Tutorial" + std::to_string(i), anchors[i], {0.5f, 0.5f}, places[i],
                     {i == 0 ? 640.0f : 1040.0f, 170.0f});
         ui.image(card, kDim)->set_corner_radius(40.0f);
+        // Portrait: above the joystick, across the screen.
+        Ui::portrait(card, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kJoystickRight + 30.0f},
+                     {kPortraitWidth, 170.0f});
         if (i == 0)
             ui.image(ui.rect(card, "Hand", {0.0f, 0.5f}, {0.5f, 0.5f},
                              {knob_height - first_left + 30.0f, 0.0f}, {120.0f, 120.0f}),

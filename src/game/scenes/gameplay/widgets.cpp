@@ -1,5 +1,6 @@
 #include "game/scenes/gameplay/widgets.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/art/art.h"
@@ -64,16 +65,30 @@ Handle<fb::Button> Ui::button(const Handle<SceneObject>& parent, std::string nam
     return b;
 }
 
+void Ui::portrait(const Handle<SceneObject>& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 pos,
+                  glm::vec2 size) {
+    o->get_component<fb::UiRect>()->set_portrait_layout({anchor, anchor, pivot, pos, size});
+}
+
 Handle<SceneObject> Ui::panel(const Handle<SceneObject>& canvas, std::string name,
                               bool modal) const {
+    // The panel is the safe area, where its controls go; a modal panel's dim (child 0)
+    // reaches past it to the window's edges.
     Handle<SceneObject> p = fill(canvas, std::move(name));
-    if (modal) image(p, kDim, {}, true);
+    p->get_component<fb::UiRect>()->set_fit(fb::UiRect::Fit::SafeArea);
+    if (modal) {
+        Handle<SceneObject> dim = fill(p, "Dim");
+        dim->get_component<fb::UiRect>()->set_fit(fb::UiRect::Fit::Window);
+        image(dim, kDim, {}, true);
+    }
     p->set_active(false);
     return p;
 }
 
 Handle<SceneObject> Ui::card(const Handle<SceneObject>& panel, glm::vec2 size) const {
     Handle<SceneObject> c = rect(panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    portrait(c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+             {std::min(size.x, kPortraitWidth), size.y});
     image(c, kCard, {}, true)->set_corner_radius(48.0f);
     return c;
 }

@@ -25,7 +25,10 @@ inline constexpr float kFpsClearance = 170.0f;
 // The joystick is 380 across, 40 in from the bottom-left corner.
 inline constexpr float kJoystickSize = 380.0f;
 inline constexpr float kJoystickRight = kMargin + kJoystickSize;
-inline constexpr glm::vec2 kButtonSize{420.0f, 130.0f};
+inline constexpr glm::vec2 kButtonSize{420.0f, 140.0f};
+// The portrait arrangement (a 1080 x 1920 reference): cards and wide elements at most this
+// wide, inside the safe area.
+inline constexpr float kPortraitWidth = 1000.0f;
 inline constexpr float kButtonText = 56.0f;
 inline constexpr float kTitleText = 80.0f;
 inline constexpr float kBodyText = 48.0f;
@@ -69,6 +72,9 @@ struct Ui {
     // A centred card on a modal panel.
     fb::Handle<fb::SceneObject> card(const fb::Handle<fb::SceneObject>& panel,
                                      glm::vec2 size) const;
+    // Where `o` sits in the portrait arrangement (its anchor, pivot, position and size there).
+    static void portrait(const fb::Handle<fb::SceneObject>& o, glm::vec2 anchor, glm::vec2 pivot,
+                         glm::vec2 pos, glm::vec2 size);
     // A coin and an amount right of it, in the top-right corner; returns the amount's text.
     fb::Handle<fb::Text> coins(const fb::Handle<fb::SceneObject>& parent) const;
 };
