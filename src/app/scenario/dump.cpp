@@ -7,6 +7,7 @@
 #include "game/meta/ads_manager.h"
 #include "game/meta/fish_shop.h"
 #include "game/meta/revive.h"
+#include "game/meta/shop_tile_tag.h"
 #include "game/player/camera_bounds.h"
 #include "game/player/player_controller.h"
 #include "platform/audio/audio.h"
@@ -98,6 +99,16 @@ json shop() {
             row["ads"] = nullptr;
             row["price"] = nullptr;
         }
+        // What the tile shows: its price tag ("500", "video"; null once unlocked), in use.
+        row["tag"] = nullptr;
+        row["in_use"] = nullptr;
+        if (i < gm.LockButtons_List.count() && gm.LockButtons_List[i])
+            if (SceneObject* tile = gm.LockButtons_List[i]->parent_ptr())
+                if (auto tag = tile->get_component<game::ShopTileTag>()) {
+                    if (tag->Price->active_in_hierarchy()) row["tag"] = tag->PriceText->text();
+                    if (tag->VideoBadge->active_in_hierarchy()) row["tag"] = "video";
+                    row["in_use"] = tag->InUse->active_in_hierarchy();
+                }
         fish.push_back(row);
     }
     return {
@@ -107,7 +118,10 @@ json shop() {
         {"buy_button",
          {{"active", fs.BuyButton ? json(fs.BuyButton->active_self()) : json(nullptr)},
           {"text", fs.BuyButtonText ? json(fs.BuyButtonText->text()) : json(nullptr)}}},
-        {"preview_name", fs.SelectedFishName ? json(fs.SelectedFishName->text()) : json(nullptr)}};
+        {"preview_name", fs.SelectedFishName ? json(fs.SelectedFishName->text()) : json(nullptr)},
+        {"message", fs.MessageText && fs.MessageText->object().active_self()
+                        ? json(fs.MessageText->text())
+                        : json(nullptr)}};
 }
 
 }  // namespace

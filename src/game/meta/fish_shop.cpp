@@ -28,6 +28,7 @@ void FishShop::declare_operations(fb::OperationTable& ops) {
     ops.add("LockAllButtons", &FishShop::LockAllButtons);
     ops.add("Check_Shop_Prefs", &FishShop::Check_Shop_Prefs);
     ops.add("Spawn_ShopLock_Buttons", &FishShop::Spawn_ShopLock_Buttons);
+    ops.add("HideMessage", &FishShop::HideMessage);
 }
 
 void FishShop::on_create() {
@@ -46,6 +47,20 @@ void FishShop::Show_SelectedFish(int index) {
     preview.set_native_size();
     preview.object().set_local_scale(glm::vec3(kPreviewScale));
     SelectedFishName->set_text(sprite ? sprite->name() : std::string());
+    HideMessage();
+}
+
+void FishShop::show_message(const std::string& text, float seconds) {
+    if (!MessageText) return;
+    cancel_invoke("HideMessage");
+    MessageText->set_text(text);
+    MessageText->object().set_active(true);
+    if (seconds > 0.0f) invoke("HideMessage", seconds);
+}
+
+void FishShop::HideMessage() {
+    cancel_invoke("HideMessage");
+    if (MessageText) MessageText->object().set_active(false);
 }
 
 void FishShop::Show_Fish_Prices(int index) {
@@ -76,6 +91,7 @@ void FishShop::BuyFish() {
     }
     if (GameManager::Coins < row.price) {
         fb::Log::line("Not Enough Money");
+        show_message("Not enough coins", kMessageSeconds);
         return;
     }
     GameManager& gm = GameManager::Instance.checked();
@@ -88,6 +104,7 @@ void FishShop::BuyFish() {
     prefs::SetInt(keys::Coins, GameManager::Coins);
     gm.UpdateCoins();
     CoinsText->set_text(std::to_string(GameManager::Coins));
+    show_message("Tap to use", 0.0f);
 }
 
 void FishShop::LockAllButtons() {
@@ -121,6 +138,7 @@ void UnlockClickedFish() {
     GameManager::Instance->LockButtons_List[c]->set_active(false);
     FishShop::Instance->Hide_BuyButton();
     prefs::SetInt(keys::Unlock(c), 1);
+    FishShop::Instance->show_message("Tap to use", 0.0f);
 }
 
 }  // namespace game

@@ -40,6 +40,10 @@ class FishShop : public fb::ComponentOf<FishShop> {
     fb::Handle<fb::SceneObject> BuyButton;  // scene: child 0 is the ad badge
     fb::Handle<fb::Text> BuyButtonText;     // scene
     fb::Handle<fb::Text> CoinsText;         // scene
+    // A line on the preview card: "Not enough coins" for a while after a Buy the coins do
+    // not cover, "Tap to use" once a fish is bought or unlocked, until the next tile is tapped.
+    fb::Handle<fb::Text> MessageText;  // scene
+    static constexpr float kMessageSeconds = 2.0f;
 
     void Show_SelectedFish(int index);
     void Show_Fish_Prices(int index);
@@ -48,6 +52,9 @@ class FishShop : public fb::ComponentOf<FishShop> {
     void LockAllButtons();
     void Check_Shop_Prefs();
     void Spawn_ShopLock_Buttons();
+    void HideMessage();
+    // Shows `text` in MessageText; seconds > 0 hides it again after that much game time.
+    void show_message(const std::string& text, float seconds);
 
   protected:
     void on_create() override;

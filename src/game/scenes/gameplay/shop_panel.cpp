@@ -1,5 +1,6 @@
 #include "game/art/art.h"
 #include "game/meta/shop_grid.h"
+#include "game/meta/shop_tile_tag.h"
 #include "game/scenes/gameplay/builders.h"
 #include "platform/ui/ui_rect.h"
 
@@ -7,6 +8,7 @@ namespace game::gameplay {
 namespace {
 
 constexpr fb::Rgba kShopBackground{6, 30, 56, 255};
+constexpr fb::Rgba kInUse{96, 220, 120, 255};
 
 }  // namespace
 
@@ -57,6 +59,12 @@ fb::Handle<fb::SceneObject> build_shop_panel(const Ui& ui,
         ui.text(ui.fill(buy->object_handle(), "Caption"), "Buy", kButtonText, kInk, true);
     buy->object().set_active(false);
     shop.BuyButton = buy->object_handle();
+    // Under the buy button: "Not enough coins" for a moment, or "Tap to use".
+    shop.MessageText =
+        ui.label(panel, "Message", "", mid, {330.0f, -355.0f}, {560.0f, 60.0f}, 44.0f, true);
+    shop.MessageText->set_color(kCauseColor);
+    Ui::portrait(shop.MessageText->object_handle(), mid, mid, {0.0f, -615.0f}, {560.0f, 60.0f});
+    shop.MessageText->object().set_active(false);
 
     shop.CoinsText = ui.coins(panel);
     ui.button(panel, "Back", "Back", {0.0f, 0.0f}, {kMargin + 210.0f, kMargin + 65.0f}, kSecondary)
@@ -79,6 +87,20 @@ void build_shop_button_templates(const Ui& ui, const Managers& m) {
     fb::Handle<fb::SceneObject> lock =
         ui.rect(button, "Lock", {1.0f, 0.0f}, {1.0f, 0.0f}, {-6.0f, 6.0f}, {96.0f, 96.0f});
     Ui::image(lock, kWhite, art::picture(art::kLock), false);
+    // On the lock: the price in a pill left of it, or the video badge.
+    auto tag = button->add_component<ShopTileTag>();
+    tag->Price = ui.rect(lock, "Price", {0.0f, 0.5f}, {1.0f, 0.5f}, {4.0f, 0.0f}, {112.0f, 52.0f});
+    ui.image(tag->Price, kInk)->set_corner_radius(26.0f);
+    tag->PriceText = ui.text(ui.fill(tag->Price, "Amount"), "", 36.0f, kPrimary, true);
+    tag->VideoBadge =
+        ui.rect(lock, "Video", {0.0f, 0.5f}, {1.0f, 0.5f}, {4.0f, 0.0f}, {64.0f, 64.0f});
+    ui.image(tag->VideoBadge, kWhite, art::picture(art::kAdBadge));
+    // The fish in use: a green pill along the tile's top.
+    tag->InUse =
+        ui.rect(button, "InUse", {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -4.0f}, {150.0f, 48.0f});
+    ui.image(tag->InUse, kInUse)->set_corner_radius(24.0f);
+    ui.text(ui.fill(tag->InUse, "Caption"), "In use", 34.0f, kInk, true);
+    tag->InUse->set_active(false);
     m.gm->ButtonPrefab = button;
 
     fb::Handle<fb::SceneObject> alt = ui.engine.create_template("ShopLockButton");
