@@ -4,8 +4,9 @@
 //
 // Rectangles are window pixels from the top left, not canvas units: the overlay does not
 // scale with the canvas. On a display with a pixel ratio above 1 (Screen) they are points:
-// rectangle and text size are multiplied by the ratio, so a label reads the same size. Each label becomes a DrawText command in the UiSystem's draw list on
-// layer kOverlayLayer + depth, so overlay labels come after the whole UI and, among
+// rectangle and text size are multiplied by the ratio, so a label reads the same size.
+// Each label becomes a DrawText command in the UiSystem's draw list on layer
+// kOverlayLayer + depth, so overlay labels come after the whole UI and, among
 // themselves, a higher depth draws later (on top); equal depths keep the order of the calls.
 // The depth and the style stay as set until changed (a component may set them once, at its
 // start). Without a UiSystem, labels go nowhere.
