@@ -10,6 +10,7 @@ constexpr fb::Rgba kBarBack{8, 24, 40, 200};
 constexpr fb::Rgba kStaminaFill{96, 220, 120, 255};
 constexpr fb::Rgba kObjectiveFill{255, 208, 64, 255};
 constexpr float kPauseSize = 140.0f;
+constexpr float kPortraitFpsClearance = 330.0f;
 
 // A rounded bar `width` across: its back and, 6 in, the fill image (filled to `amount`).
 fb::Handle<fb::Image> bar(const Ui& ui, const fb::Handle<fb::SceneObject>& frame, const char* name,
@@ -39,7 +40,8 @@ void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const M
     gm.StaminaBar = bar(ui, stamina, "StaminaBar", 460.0f, kStaminaFill, 1.0f);
     ui.text(ui.fill(stamina, "Caption"), "STAMINA", 36.0f, kInk, true);
     const glm::vec2 top_left{0.0f, 1.0f}, top_mid{0.5f, 1.0f}, top_right{1.0f, 1.0f};
-    Ui::portrait(stamina, top_left, top_left, {kFpsClearance, -kMargin}, {360.0f, 56.0f});
+    // Portrait: the frame-rate label (in points) is wider on a canvas this narrow.
+    Ui::portrait(stamina, top_left, top_left, {kPortraitFpsClearance, -kMargin}, {360.0f, 56.0f});
 
     // Top centre: the objective and its progress.
     gm.ObjectiveText = ui.label(hud, "ObjectiveText", "Catch Fish", {0.5f, 1.0f},
@@ -58,11 +60,12 @@ void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const M
                             kWhite);
     picture->object().add_component<ObjectivePicture>();
     // The level number, under the stamina bar.
-    ui.text(ui.rect(hud, "Level", {0.0f, 1.0f}, {0.0f, 1.0f}, {kFpsClearance, -kMargin - 70.0f},
-                    {460.0f, 56.0f}),
-            "", 40.0f, kWhite, true, fb::TextAlign::Left)
-        ->object()
-        .add_component<LevelLabel>();
+    auto level = ui.text(ui.rect(hud, "Level", {0.0f, 1.0f}, {0.0f, 1.0f},
+                                 {kFpsClearance, -kMargin - 70.0f}, {460.0f, 56.0f}),
+                         "", 40.0f, kWhite, true, fb::TextAlign::Left);
+    level->object().add_component<LevelLabel>();
+    Ui::portrait(level->object_handle(), top_left, top_left,
+                 {kPortraitFpsClearance, -kMargin - 70.0f}, {360.0f, 56.0f});
 
     // Top right: the pause button in the corner, the coins left of it.
     auto pause = ui.button(hud, "PauseButton", "", {1.0f, 1.0f},
