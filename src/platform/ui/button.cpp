@@ -15,8 +15,8 @@ bool is_self_or_descendant(const SceneObject* o, const SceneObject& root) {
 
 }  // namespace
 
-void Button::add_binding(Handle<Component> target, std::string operation, OpArg arg) {
-    m_bindings.push_back(ButtonBinding{std::move(target), std::move(operation), std::move(arg)});
+void Button::add_binding(const Handle<Component>& target, std::string operation, OpArg arg) {
+    m_bindings.push_back(ButtonBinding{target, std::move(operation), std::move(arg)});
 }
 
 void Button::add_click_handler(std::function<void()> handler) {

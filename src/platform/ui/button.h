@@ -36,7 +36,7 @@ class Button : public ComponentOf<Button>, public PointerHandler {
     static constexpr std::string_view kTypeName = "Button";
 
     // --- handlers
-    void add_binding(Handle<Component> target, std::string operation, OpArg arg = {});
+    void add_binding(const Handle<Component>& target, std::string operation, OpArg arg = {});
     const std::vector<ButtonBinding>& bindings() const { return m_bindings; }
     void add_click_handler(std::function<void()> handler);
     // Removes the handlers added at run time; the scene bindings stay.
