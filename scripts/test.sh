@@ -28,3 +28,4 @@ step "dependencies" scripts/install-deps.sh
 step "dev build and suite" suite dev
 step "release build and suite" suite release
 step "web page in a headless browser" scripts/test-web.sh
+step "format and clang-tidy" scripts/check-style.sh build/dev
