@@ -22,6 +22,7 @@
 #include "game/flow/game_manager.h"
 #include "game/player/virtual_joystick.h"
 #include "platform/core/log.h"
+#include "platform/core/text_file.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/store/data_dir.h"
@@ -70,21 +71,29 @@ void log_to_stdout() {
     fb::Log::add_sink([](std::string_view line) { std::cout << line << '\n'; });
 }
 
+// Scripts are a few hundred lines; a larger file is not a script.
+constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
+
 int run_script(const Flags& f) {
     std::string text;
     if (*f.script == "-") {
         std::stringstream in;
         in << std::cin.rdbuf();
         text = in.str();
-    } else {
-        std::ifstream in(*f.script);
-        if (!in) {
-            std::cerr << "finbite: cannot read the script " << *f.script << '\n';
+        if (text.size() > kMaxScriptBytes) {
+            std::cerr << "finbite: the script on standard input is larger than "
+                      << fb::size_text(kMaxScriptBytes) << '\n';
             return 2;
         }
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
+    } else {
+        fb::TextFileError error;
+        std::optional<std::string> read = fb::read_text_file(*f.script, kMaxScriptBytes, error);
+        if (!read) {
+            std::cerr << "finbite: cannot read the script " << *f.script << " (" << error.reason
+                      << ")\n";
+            return 2;
+        }
+        text = std::move(*read);
     }
     std::vector<fb::scenario::Step> steps;
     try {
@@ -130,6 +139,11 @@ int run_screenshot(const Flags& f) {
     app.start();
     sdl.request_screenshot(*f.screenshot, f.frames);
     sdl.run(app.engine(), f.frames);
+    if (sdl.screenshot_saved() != true) {
+        // The reason is in the log line the backend wrote.
+        std::cerr << "finbite: the screenshot " << *f.screenshot << " was not saved\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -245,8 +259,9 @@ int run(int argc, char** argv) {
     cli.add_option("--frames", f.frames, "Frames to run before the screenshot (default 60)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--seed", f.seed, "Seed of the random generator (default 1)");
-    cli.add_option("--frame-time", f.frame_time, "Real seconds per headless frame (default 1/60)")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--frame-time", f.frame_time,
+                   "Real seconds per headless frame, 0.0001 to 1 (default 1/60)")
+        ->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--data-dir", f.data_dir,
                    "Folder for the store, the log and the settings (else FINBITE_DATA_DIR)");
     cli.add_flag("--software", f.software, "Draw the window with the software renderer");

@@ -42,10 +42,35 @@ std::int64_t parse_integer(const Word& w, int line, const char* what, std::int64
     }
 }
 
+// Longer than any scenario needs (about 11.5 days), and small enough that any count of
+// frames made from it, at any allowed frame time, fits a 64-bit integer.
+constexpr double kMaxSeconds = 1'000'000.0;
+
 double parse_non_negative(const Word& w, int line, const char* what) {
     double v = parse_number(w, line, what);
     if (v < 0) fail(line, std::string(what) + " must not be negative, got " + w.text);
+    if (v > kMaxSeconds) fail(line, std::string(what) + " must be at most 1000000, got " + w.text);
     return v;
+}
+
+// A list index in a dotted path: digits only, at most nine of them.
+constexpr std::size_t kMaxIndexDigits = 9;
+
+bool is_index(const std::string& part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+}
+
+void check_path(const std::string& path, int line) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = path.find('.', start);
+        const std::string part = path.substr(start, dot == std::string::npos ? dot : dot - start);
+        if (part.empty()) fail(line, "the field \"" + path + "\" has an empty part");
+        if (is_index(part) && part.size() > kMaxIndexDigits)
+            fail(line, "the list index " + part + " in \"" + path + "\" is too large");
+        if (dot == std::string::npos) return;
+        start = dot + 1;
+    }
 }
 
 void need(const std::vector<Word>& words, std::size_t count, int line, const char* usage) {
@@ -80,6 +105,7 @@ nlohmann::json parse_value(const Word& w, int line) {
 Expectation parse_expectation(const std::vector<Word>& words, int line) {
     Expectation e;
     if (words[1].quoted || words[1].text.empty()) fail(line, "the field must be a dotted path");
+    check_path(words[1].text, line);
     e.field = words[1].text;
     e.op = parse_op(words[2], line);
     e.value = parse_value(words[3], line);
@@ -265,9 +291,8 @@ nlohmann::json lookup(const nlohmann::json& dump, const std::string& path) {
             if (it == node->end()) return nullptr;
             node = &*it;
         } else if (node->is_array()) {
-            if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos)
-                return nullptr;
-            std::size_t index = std::stoul(part);
+            if (!is_index(part) || part.size() > kMaxIndexDigits) return nullptr;
+            const std::size_t index = std::stoul(part);
             if (index >= node->size()) return nullptr;
             node = &(*node)[index];
         } else {

@@ -1,5 +1,6 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
 #include <string>
 #include "game/flow/class_wide.h"
 
@@ -24,6 +25,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
+#include "platform/math/saturating.h"
 #include "platform/physics/collider.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
@@ -176,7 +178,8 @@ void GameManager::Home() {
 }
 
 void GameManager::NextLevel() {
-    LevelNumber = LevelNumber + 1;
+    // A stored negative level counts as level 0; the top level stays the top level.
+    LevelNumber = fb::saturating_add(std::max(LevelNumber, 0), 1);
     prefs::SetInt(keys::LevelNumber, LevelNumber);
     PanelsManager::Instance->hide(Panel::LevelComplete);
     AdsManager::Instance()->ShowInterstitial();
@@ -211,11 +214,11 @@ void GameManager::LevelComplete() {
     PanelsManager::Instance->show(Panel::LevelComplete);
     fb::Log::line("Level Completed");
     art::play_effect(art::kLevelComplete);
-    Coins = Coins + kLevelPayout;
+    Coins = fb::saturating_add(Coins, kLevelPayout);
     CoinsText->set_text(std::to_string(Coins));
     prefs::SetInt(keys::Coins, Coins);
     // LevelNumber is still the level just completed: the prompt follows levels 0, 3, 6...
-    if (LevelNumber % 3 == 0 && Rated == 0) {
+    if (std::max(LevelNumber, 0) % 3 == 0 && Rated == 0) {
         PanelsManager::Instance->show(Panel::RateUs);
         PanelsManager::Instance->Show_LaterButton();
     }

@@ -1,17 +1,20 @@
 #include "game/flow/game_settings.h"
 
-#include <fstream>
-#include <sstream>
-#include "game/flow/class_wide.h"
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "game/flow/class_wide.h"
 #include "platform/core/log.h"
+#include "platform/core/text_file.h"
 #include "platform/device/device.h"
 
 namespace game {
 
 namespace {
+
+// Three addresses and a name fit in far less; a larger file is not ours.
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
 bool unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -23,14 +26,15 @@ void take(const nlohmann::json& doc, const char* key, std::string& out, bool web
     auto it = doc.find(key);
     if (it == doc.end()) return;
     if (!it->is_string()) {
-        fb::Log::line(std::string("settings.json: ") + key + " is not a text; keeping " + out);
+        fb::Log::line(std::string("settings.json: ") + key + " is not a text; keeping " +
+                      fb::log_quote(out));
         return;
     }
     std::string value = it->get<std::string>();
     if (web_address ? !fb::is_web_address(value) : value.empty()) {
-        fb::Log::line(std::string("settings.json: ") + key + " \"" + value +
-                      (web_address ? "\" is not a web address" : "\" is empty") + "; keeping " +
-                      out);
+        fb::Log::line(std::string("settings.json: ") + key + " " + fb::log_quote(value) +
+                      (web_address ? " is not a web address" : " is empty") + "; keeping " +
+                      fb::log_quote(out));
         return;
     }
     out = std::move(value);
@@ -75,13 +79,15 @@ void GameSettings::reset() {
 void GameSettings::load(const std::filesystem::path& data_dir) {
     GameSettings settings;
     const std::filesystem::path file = data_dir / "settings.json";
-    std::error_code error;
-    if (std::filesystem::exists(file, error)) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-        if (!in || doc.is_discarded()) {
+    fb::TextFileError error;
+    std::optional<std::string> text = fb::read_text_file(file, kMaxSettingsBytes, error);
+    if (!text) {
+        if (!error.missing)
+            fb::Log::line("settings.json cannot be read (" + error.reason +
+                          "); using the built-in settings");
+    } else {
+        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        if (doc.is_discarded()) {
             fb::Log::line("settings.json cannot be read as JSON; using the built-in settings");
         } else if (!doc.is_object()) {
             fb::Log::line("settings.json does not hold an object; using the built-in settings");

@@ -8,6 +8,7 @@
 #include "game/meta/ads_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/math/saturating.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -97,7 +98,7 @@ void FishShop::BuyFish() {
     GameManager& gm = GameManager::Instance.checked();
     // Look the lock up before taking the coins, so that a bad index takes nothing.
     fb::SceneObject& lock = gm.LockButtons_List[c].checked();
-    GameManager::Coins -= row.price;
+    GameManager::Coins = fb::saturating_sub(GameManager::Coins, row.price);
     lock.set_active(false);
     Hide_BuyButton();
     prefs::SetInt(keys::Unlock(c), 1);

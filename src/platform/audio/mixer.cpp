@@ -15,6 +15,13 @@ void Mixer::set_sample_rate(int rate) {
 Mixer::VoiceId Mixer::play(AudioClipRef clip, float volume, bool loop, bool muted) {
     if (!clip || clip->samples.empty() || clip->sample_rate <= 0) return 0;
     std::lock_guard lock(m_mutex);
+    if (m_voices.size() >= kMaxVoices) {
+        // Voices are kept in the order they started: the first one-shot is the oldest.
+        auto oldest =
+            std::find_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return !v.loop; });
+        if (oldest == m_voices.end()) return 0;
+        m_voices.erase(oldest);
+    }
     const VoiceId id = m_next_id++;
     m_voices.push_back(Voice{id, std::move(clip), 0.0, std::max(0.0f, volume), loop, muted});
     return id;

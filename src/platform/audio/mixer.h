@@ -3,6 +3,12 @@
 // game thread starts, changes and stops voices; the audio device's thread calls render().
 // Every call takes one lock, held briefly.
 //
+// A one-shot voice ends when render() passes the end of its clip. Without a device nothing
+// calls render(), so the mixer also keeps at most kMaxVoices voices: a new voice beyond that
+// takes the place of the oldest one-shot voice (a looping one, the music, is never taken).
+// So memory stays bounded however many effects a run without sound plays, and with a device
+// the oldest effect of a pile-up of 32 makes way, which no ear can tell.
+//
 // The output of every voice is scaled by its volume (0 when muted) and by the global listener
 // volume (Audio::listener_volume). The sum goes through a soft limiter (soft_limit): quiet
 // mixes pass unchanged, loud ones bend smoothly towards a ceiling below full scale, so that
@@ -21,6 +27,7 @@ class Mixer {
   public:
     using VoiceId = std::uint64_t;  // 0 is never a voice
     static constexpr int kDefaultSampleRate = 44100;
+    static constexpr std::size_t kMaxVoices = 32;
 
     explicit Mixer(int sample_rate = kDefaultSampleRate) : m_sample_rate(sample_rate) {}
 
@@ -28,6 +35,7 @@ class Mixer {
     // The device may run at another rate than asked for; clips are resampled to it.
     void set_sample_rate(int rate);
 
+    // 0 when the clip is empty, or when kMaxVoices voices all loop.
     VoiceId play(AudioClipRef clip, float volume = 1.0f, bool loop = false, bool muted = false);
     void stop(VoiceId id);
     void stop_all();

@@ -79,6 +79,25 @@ void Log::close_file() {
     state().file.reset();
 }
 
+std::string log_quote(std::string_view text, std::size_t max_bytes) {
+    std::string out = "\"";
+    const std::size_t shown = std::min(text.size(), max_bytes);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == '"' || c == '\\') {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02x", u);
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    if (shown < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 LogCapture::LogCapture()
     : m_id(Log::add_sink([this](std::string_view l) { m_lines.emplace_back(l); })) {}
 

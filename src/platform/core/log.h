@@ -32,6 +32,12 @@ class Log {
     static void close_file();
 };
 
+// Outside text (a settings value, a key, an address) as it goes into a log line: in double
+// quotes, control characters, quotes and backslashes escaped as \xNN so that one value stays
+// one line and cannot forge another, and cut after `max_bytes` bytes ("..." and the full
+// size follow) so that one value cannot flood the log.
+std::string log_quote(std::string_view text, std::size_t max_bytes = 200);
+
 // Collects the lines logged while it lives; for tests and the scenario runner.
 class LogCapture {
   public:

@@ -68,16 +68,7 @@ bool is_web_address(std::string_view url) {
            std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-namespace {
-// The address as it goes into the log: control characters shown as '?', so that one
-// request stays one line.
-std::string printable(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return out;
-}
-}  // namespace
+namespace {}  // namespace
 
 void Device::vibrate() {
     backend().vibrate();
@@ -85,7 +76,7 @@ void Device::vibrate() {
 
 bool Device::open_url(std::string_view url) {
     if (!is_web_address(url)) {
-        Log::line("open url refused: \"" + printable(url) + "\" is not an http(s) address");
+        Log::line("open url refused: " + log_quote(url) + " is not an http(s) address");
         return false;
     }
     backend().open_url(std::string(url));

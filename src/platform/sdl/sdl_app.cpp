@@ -214,7 +214,8 @@ bool SdlApp::step(Engine& engine) {
     m_renderer->render(m_list, m_clear);
     if (m_screenshot && --m_screenshot_in <= 0) {
         std::string error;
-        if (m_renderer->save_png(*m_screenshot, &error)) {
+        m_screenshot_saved = m_renderer->save_png(*m_screenshot, &error);
+        if (*m_screenshot_saved) {
             Log::line("screenshot saved to " + m_screenshot->string());
         } else {
             Log::line(error);

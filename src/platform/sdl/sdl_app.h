@@ -85,7 +85,10 @@ class SdlApp {
     void request_screenshot(std::filesystem::path path, int frames_from_now = 1) {
         m_screenshot = std::move(path);
         m_screenshot_in = frames_from_now < 1 ? 1 : frames_from_now;
+        m_screenshot_saved.reset();
     }
+    // Whether the requested screenshot was saved; nullopt while it has not been taken yet.
+    std::optional<bool> screenshot_saved() const { return m_screenshot_saved; }
     // Saves the frame drawn last.
     bool save_png(const std::filesystem::path& path, std::string* error = nullptr) const {
         return m_renderer->save_png(path, error);
@@ -115,6 +118,7 @@ class SdlApp {
     DrawList m_list;
     std::optional<std::filesystem::path> m_screenshot;
     int m_screenshot_in = 0;  // frames until the screenshot is taken
+    std::optional<bool> m_screenshot_saved;
     std::function<void(glm::vec2, float)> m_size_listener;
     std::function<void(const SDL_Surface&)> m_presenter;
     bool m_present_offscreen = false;

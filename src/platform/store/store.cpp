@@ -364,22 +364,6 @@ std::string cannot_open_reason(const fs::path& path, bool& folder) {
     return {};
 }
 
-// Key text for a log line: quoted, with control characters escaped so the line stays one.
-std::string quoted(std::string_view key) {
-    std::string out = "\"";
-    for (char c : key) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || c == '"' || c == '\\') {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\x%02x", u);
-            out += esc;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 void Store::CloseDb::operator()(sqlite3* db) const {
@@ -503,7 +487,7 @@ void Store::set(std::string_view key, std::int32_t value) {
         if (commit_listener()) commit_listener()();
         return;
     }
-    Log::line("store: could not save " + quoted(key) + " = " + std::to_string(value) + " to " +
+    Log::line("store: could not save " + log_quote(key) + " = " + std::to_string(value) + " to " +
               m_file.string() + " (" + error +
               "); the value is kept for this run and saved with the next write that succeeds");
 }

@@ -55,6 +55,13 @@ TEST(Script, BadLinesNameTheirLineAndWhatIsWrong) {
         {"frames 1\nfly away", "line 2: unknown command \"fly\""},
         {"frames ten", "line 1: the frame count must be a whole number, got \"ten\""},
         {"frames -1", "line 1: the frame count must be from 0 to 10000000, got -1"},
+        {"autoplay 1e17", "line 1: the seconds must be at most 1000000, got 1e17"},
+        {"seconds 1e19", "line 1: the seconds must be at most 1000000, got 1e19"},
+        {"until coins == 1 1e300", "line 1: the seconds must be at most 1000000, got 1e300"},
+        {"expect panels.99999999999999999999 == 1",
+         "line 1: the list index 99999999999999999999 in \"panels.99999999999999999999\" is too "
+         "large"},
+        {"expect panels..1 == 1", "line 1: the field \"panels..1\" has an empty part"},
         {"joystick 2 0", "line 1: DX and DY must each be from -1 to 1"},
         {"tap \"Play", "line 1: a quoted word is not closed"},
         {"call GameManager", "line 1: expected Class.Operation, got \"GameManager\""},

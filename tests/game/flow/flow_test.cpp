@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "flow_fixture.h"
 #include "game/art/art.h"
@@ -111,6 +113,35 @@ TEST_F(Flow, LevelCompletePaysOnceAndAsksForARatingAfterLevelsZeroThreeAndSix) {
         EXPECT_EQ(store->get(keys::LevelNumber), c.level);
         EXPECT_EQ(panel(Panel::RateUs).active_self(), c.prompt);
         EXPECT_EQ(panels().is_invoking("LaterBtn"), c.prompt);
+        GameManager::isPlaying = false;
+    }
+}
+
+// Stored numbers at the ends of the range: the payout and the level advance stop at the top
+// instead of wrapping round, and a stored negative level plays and counts as level 0.
+TEST_F(Flow, StoredNumbersAtTheEdgesSaturateAndANegativeLevelCountsAsZero) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t coins, level;
+        std::int32_t coins_after, level_after;
+        bool prompt;
+    };
+    for (const Case c : {Case{kMax - 100, kMax, kMax, kMax, false},
+                         Case{kMin, -7, kMin + 250, 1, true}, Case{5, -1, 255, 1, true}}) {
+        SCOPED_TRACE(std::to_string(c.coins) + " coins, level " + std::to_string(c.level));
+        store->set(keys::Coins, c.coins);
+        store->set(keys::Rated, 0);
+        store->set(keys::LevelNumber, c.level);
+        store->set(keys::Tutorial, 1);
+        launch();  // Next Level needs the consent scene's AdsManager
+        press(panel(Panel::MainMenu), "Play");
+        gm().LevelComplete();
+        EXPECT_EQ(store->get(keys::Coins), c.coins_after);
+        EXPECT_EQ(panel(Panel::RateUs).active_self(), c.prompt);
+        gm().NextLevel();
+        EXPECT_EQ(store->get(keys::LevelNumber), c.level_after);
+        frames(2);
         GameManager::isPlaying = false;
     }
 }

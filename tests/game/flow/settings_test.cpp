@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "game/flow/game_settings.h"
 #include "platform/core/log.h"
@@ -84,6 +90,53 @@ TEST_F(Settings, ADamagedFileIsReportedOnceAndTheDefaultsStand) {
         EXPECT_EQ(GameSettings::current().PrivacyPolicyAddress,
                   GameSettings{}.PrivacyPolicyAddress);
         EXPECT_EQ(log.lines().size(), 1u);
+    }
+}
+
+TEST_F(Settings, RejectedValuesGoIntoTheLogQuotedEscapedAndCut) {
+    const std::string flood(60'000, 'x');  // one value just inside the file size limit
+    write(std::string(R"({"StorePageAddress": "ftp://x\n[forged] a line of its own\u0000end",)") +
+          R"("PackageIdentifier": 5, "PrivacyPolicyAddress": ")" + flood + "\"}");
+    GameSettings::load(dir.path());
+    ASSERT_EQ(log.lines().size(), 3u);
+    for (const std::string& line : log.lines()) {
+        SCOPED_TRACE(line.substr(0, 300));
+        EXPECT_LT(line.size(), 600u);
+        EXPECT_EQ(line.find_first_of(std::string("\n\r\0", 3)), std::string::npos);
+    }
+    EXPECT_NE(log.lines()[0].find(R"("ftp://x\x0a[forged] a line of its own\x00end")"),
+              std::string::npos);
+    EXPECT_NE(log.lines()[1].find("... (60000 bytes)"), std::string::npos);
+}
+
+// Only a regular file of a sane size is read: a FIFO would block the start, /dev/zero would
+// read until memory runs out.
+TEST_F(Settings, ASpecialOrHugeFileIsRefusedWithAClearMessage) {
+    namespace fs = std::filesystem;
+    const fs::path file = dir / "settings.json";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "not a regular file"},
+        {"folder", [&] { fs::create_directory(file); }, "folder"},
+        {"65 KiB",
+         [&] { write("{\"PackageIdentifier\": \"" + std::string(65 * 1024, 'a') + "\"}"); },
+         "larger than 64 KiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        log.clear();
+        c.make();
+        GameSettings::load(dir.path());
+        EXPECT_EQ(GameSettings::current().PackageIdentifier, GameSettings{}.PackageIdentifier);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].rfind("settings.json cannot be read (", 0), 0u) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
     }
 }
 

@@ -146,5 +146,23 @@ TEST_F(Mixing, LoudMixesAreSoftLimitedAndClipsAreResampled) {
     EXPECT_FALSE(Audio::mixer().is_playing(id));
 }
 
+// Nothing renders without a sound device, so voices never reach their end there: a run that
+// plays effect after effect must still hold a bounded number of them, and the music stays.
+TEST_F(Mixing, ManyEffectsWithoutADeviceKeepMemoryBounded) {
+    const AudioClipRef music = tone_clip();
+    const AudioClipRef effect = tone_clip();
+    const auto music_id = Audio::mixer().play(music, 1.0f, /*loop=*/true);
+    Mixer::VoiceId last = 0;
+    for (int i = 0; i < 10'000; ++i) last = Audio::mixer().play(effect, 0.8f);
+    EXPECT_LE(Audio::mixer().voice_count(), Mixer::kMaxVoices);
+    // Only the voices kept hold the clip: the others' memory is freed.
+    EXPECT_LE(static_cast<std::size_t>(effect.use_count()), Mixer::kMaxVoices + 1);
+    EXPECT_TRUE(Audio::mixer().is_playing(music_id));
+    EXPECT_TRUE(Audio::mixer().is_playing(last));
+    mix(20'000);  // a device that appears plays the kept effects out
+    EXPECT_EQ(Audio::mixer().voice_count(), 1u);
+    EXPECT_EQ(effect.use_count(), 1);
+}
+
 }  // namespace
 }  // namespace fb::test
