@@ -8,9 +8,13 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libbox2d-dev libsqlite3-dev libglm-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
-  clang-format-14 clang-tidy-14
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev libspdlog-dev
+  clang-format-14 clang-tidy-14 sqlite3
 )
+# The fuzz targets (scripts/fuzz.sh): clang with libFuzzer and its sanitizer runtimes.
+if [[ "${FINBITE_WITH_FUZZ:-0}" == 1 ]]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 # Window screenshots and the window check under a virtual display.
 if [[ "${FINBITE_WITH_X:-0}" == 1 ]]; then
   packages+=(xvfb imagemagick)

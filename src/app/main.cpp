@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -19,12 +20,14 @@
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
+#include "app/soak.h"
 #include "game/flow/game_manager.h"
 #include "game/player/virtual_joystick.h"
 #include "platform/core/log.h"
 #include "platform/core/text_file.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_messages.h"
 #include "platform/store/data_dir.h"
 
 #include <SDL.h>
@@ -44,6 +47,9 @@ struct Flags {
     bool autoplay = false;                   // the window, with the bot steering
     std::optional<double> fps_report;        // seconds of play to time, then exit
     float pixel_ratio = 0.0f;                // drawing pixels per point; 0: the display's
+    bool verbose = false;                    // diagnostic lines on the console too
+    std::optional<double> soak_minutes;      // the soak run (headless)
+    bool no_shop = false;                    // the soak run leaves the shop alone
 };
 
 // "1920x1080" as a size in pixels; nullopt for anything else.
@@ -65,7 +71,8 @@ game::GameAppOptions options_for(const Flags& f, bool windowed) {
     return o;
 }
 
-// Log lines go to standard output as they are (the runner's output is read with them).
+// A script's output is read together with every log line of the game, diagnostics included:
+// they go to standard output as they are, in order with the runner's own lines.
 void log_to_stdout() {
     fb::Log::set_stderr_enabled(false);
     fb::Log::add_sink([](std::string_view line) { std::cout << line << '\n'; });
@@ -111,21 +118,45 @@ int run_script(const Flags& f) {
     return status;
 }
 
-// The autoplay bot through one level, printing what happens.
+// The autoplay bot through one level. The console shows the game's own messages (standard
+// error), what the bot did, a short summary and the state dump; the game's diagnostic lines
+// go to the log file only.
 int run_demo(const Flags& f) {
-    log_to_stdout();
     game::GameApp app(options_for(f, false));
-    std::string script =
+    // On a later launch the consent is already settled; calling it again only stores it again.
+    const std::string script =
         "frames 2\n"
         "call AdsManager.AcceptConsent\n"
         "seconds 1.5\n"
-        "autoplay 120\n"
-        "dump\n";
-    // On a later launch the consent is already settled; calling it again only stores it again.
+        "autoplay 120\n";
     fb::scenario::Runner runner(app, std::cout);
     int status = runner.run(fb::scenario::parse_script(script));
+    const auto& played = runner.last_autoplay();
+    const int level = game::GameManager::Instance ? game::GameManager::Instance->LevelNumber : 0;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f s", played.seconds);
+    std::cout << "\nDemo summary\n"
+              << "  level:  " << std::max(level, 0) + 1 << '\n'
+              << "  eaten:  " << game::GameManager::Eaten_ObjectiveFishCount << " of "
+              << game::GameManager::ObjectiveFishCount << ' '
+              << game::GameManager::ObjectiveFish_Name << " fish\n"
+              << "  time:   " << time << " of play\n"
+              << "  result: "
+              << (played.level_complete ? "level complete"
+                  : played.died         ? "the fish died"
+                                        : "time is up")
+              << "\n\n";
+    if (status == 0) status = runner.run(fb::scenario::parse_script("dump\n"));
     std::cout << "demo finished" << std::endl;
     return status;
+}
+
+int run_soak(const Flags& f) {
+    game::GameApp app(options_for(f, false));
+    fb::SoakOptions o;
+    o.wall_seconds = *f.soak_minutes * 60.0;
+    o.shop = !f.no_shop;
+    return fb::run_soak(app, o, std::cout);
 }
 
 int run_screenshot(const Flags& f) {
@@ -140,16 +171,31 @@ int run_screenshot(const Flags& f) {
     sdl.request_screenshot(*f.screenshot, f.frames);
     sdl.run(app.engine(), f.frames);
     if (sdl.screenshot_saved() != true) {
-        // The reason is in the log line the backend wrote.
+        // When it was taken, the reason is in the line the backend logged just before.
         std::cerr << "finbite: the screenshot " << *f.screenshot << " was not saved\n";
         return 1;
     }
     return 0;
 }
 
+// An environment variable that is set and not empty.
+bool has_env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
 // The name of the video driver SDL would use, or why none can start. When no display is
 // reachable SDL falls back to its offscreen driver, which opens windows nobody can see.
+// Unless the player chose a driver, the environment says which display there is: SDL would
+// otherwise try Wayland even in an X session or with no display at all, and the Wayland
+// library prints its own error ("XDG_RUNTIME_DIR is invalid...") before ours.
 std::string probe_video_driver() {
+    if (!has_env("SDL_VIDEODRIVER")) {
+        if (!has_env("WAYLAND_DISPLAY") && !has_env("DISPLAY"))
+            return "none: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        if (!has_env("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    fb::route_library_messages_to_log();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("none: ") + SDL_GetError();
     std::string name = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -220,7 +266,8 @@ int run_timed_window(const Flags& f, fb::SdlApp& sdl, game::GameApp& app) {
 int run_window(const Flags& f) {
     std::string driver = probe_video_driver();
     if (driver == "offscreen" || driver == "dummy" || driver.rfind("none", 0) == 0) {
-        std::cerr << "finbite: no display is available (video driver: " << driver
+        std::cerr << "finbite: no display is available ("
+                  << (driver.rfind("none: ", 0) == 0 ? driver.substr(6) : "video driver: " + driver)
                   << "); running the headless demo instead\n";
         return run_demo(f);
     }
@@ -273,12 +320,21 @@ int run(int argc, char** argv) {
                    "Drawing pixels per point, as a phone's display has (default: the display's, "
                    "1 headless)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--soak", f.soak_minutes,
+                   "With --headless: the bot plays level after level for this many minutes of "
+                   "real time, then prints the memory figures")
+        ->check(CLI::Range(0.0, 100000.0));
+    cli.add_flag("--no-shop", f.no_shop, "With --soak: never buy in the shop");
+    cli.add_flag("--verbose", f.verbose,
+                 "Show the game's diagnostic lines on the console too (they are always in the "
+                 "log file)");
     cli.add_option("--fps-report", f.fps_report,
                    "Time this many seconds of play in the window, print the frame rates and exit")
         ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
         if (f.script && !f.headless) throw CLI::ValidationError("--script", "needs --headless");
+        if (f.soak_minutes && !f.headless) throw CLI::ValidationError("--soak", "needs --headless");
         if (f.window_size) {
             auto size = parse_window_size(*f.window_size);
             if (!size) throw CLI::ValidationError("--window-size", "expects WxH, e.g. 1920x1080");
@@ -293,8 +349,10 @@ int run(int argc, char** argv) {
         cli.exit(e);
         return 2;
     }
+    if (f.verbose) fb::Log::set_stderr_level(fb::LogLevel::diagnostic);
     try {
         if (f.screenshot) return run_screenshot(f);
+        if (f.headless && f.soak_minutes) return run_soak(f);
         if (f.headless) return f.script ? run_script(f) : run_demo(f);
         return run_window(f);
     } catch (const fb::DataDirError& e) {

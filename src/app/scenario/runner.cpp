@@ -72,10 +72,13 @@ bool Runner::step(const Step& s) {
             if (m_bot->level_over()) break;
         }
         m_bot->release();
-        m_out << (m_bot->level_complete() ? "autoplay: level complete"
-                  : m_bot->level_over()   ? "autoplay: the player died"
-                                          : "autoplay: time is up")
-              << " after " << (m_app.engine().clock().time() - start) << " s" << std::endl;
+        m_autoplay = {true, m_bot->level_complete(),
+                      m_bot->level_over() && !m_bot->level_complete(),
+                      m_app.engine().clock().time() - start};
+        m_out << (m_autoplay.level_complete ? "autoplay: level complete"
+                  : m_autoplay.died         ? "autoplay: the player died"
+                                            : "autoplay: time is up")
+              << " after " << m_autoplay.seconds << " s" << std::endl;
     } else if (auto* k = std::get_if<Key>(&c)) {
         m_app.store().set(k->name, k->value);
     } else if (auto* ad = std::get_if<AdsFormat>(&c)) {

@@ -28,6 +28,15 @@ class Runner {
     // 0 when every step ran and every expectation held, 1 when one failed.
     int run(const std::vector<Step>& steps);
 
+    // How the last `autoplay` step ended.
+    struct AutoplayResult {
+        bool ran = false;
+        bool level_complete = false;
+        bool died = false;
+        double seconds = 0.0;  // of game time
+    };
+    const AutoplayResult& last_autoplay() const { return m_autoplay; }
+
   private:
     bool step(const Step& s);
     void frame();
@@ -43,6 +52,7 @@ class Runner {
     std::unique_ptr<AutoplayBot> m_bot;
     std::unique_ptr<SdlRenderer> m_renderer;
     bool m_joystick_held = false;
+    AutoplayResult m_autoplay;
 };
 
 }  // namespace fb::scenario

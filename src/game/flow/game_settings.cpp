@@ -26,15 +26,15 @@ void take(const nlohmann::json& doc, const char* key, std::string& out, bool web
     auto it = doc.find(key);
     if (it == doc.end()) return;
     if (!it->is_string()) {
-        fb::Log::line(std::string("settings.json: ") + key + " is not a text; keeping " +
-                      fb::log_quote(out));
+        fb::Log::warning(std::string("settings.json: ") + key + " is not a text; keeping " +
+                         fb::log_quote(out));
         return;
     }
     std::string value = it->get<std::string>();
     if (web_address ? !fb::is_web_address(value) : value.empty()) {
-        fb::Log::line(std::string("settings.json: ") + key + " " + fb::log_quote(value) +
-                      (web_address ? " is not a web address" : " is empty") + "; keeping " +
-                      fb::log_quote(out));
+        fb::Log::warning(std::string("settings.json: ") + key + " " + fb::log_quote(value) +
+                         (web_address ? " is not a web address" : " is empty") + "; keeping " +
+                         fb::log_quote(out));
         return;
     }
     out = std::move(value);
@@ -83,14 +83,14 @@ void GameSettings::load(const std::filesystem::path& data_dir) {
     std::optional<std::string> text = fb::read_text_file(file, kMaxSettingsBytes, error);
     if (!text) {
         if (!error.missing)
-            fb::Log::line("settings.json cannot be read (" + error.reason +
-                          "); using the built-in settings");
+            fb::Log::warning("settings.json cannot be read (" + error.reason +
+                             "); using the built-in settings");
     } else {
         nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
         if (doc.is_discarded()) {
-            fb::Log::line("settings.json cannot be read as JSON; using the built-in settings");
+            fb::Log::warning("settings.json cannot be read as JSON; using the built-in settings");
         } else if (!doc.is_object()) {
-            fb::Log::line("settings.json does not hold an object; using the built-in settings");
+            fb::Log::warning("settings.json does not hold an object; using the built-in settings");
         } else {
             take(doc, "StorePageAddress", settings.StorePageAddress, true);
             take(doc, "PrivacyPolicyAddress", settings.PrivacyPolicyAddress, true);

@@ -1,10 +1,23 @@
 #include "platform/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <spdlog/async.h>
+#include <spdlog/async_logger.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace fb {
@@ -13,13 +26,15 @@ namespace {
 struct SinkEntry {
     std::size_t id;
     LogSink sink;
+    LogLevel min;
 };
 
 struct LogState {
     std::vector<SinkEntry> sinks;
     std::size_t next_id = 1;
     bool to_stderr = true;
-    std::unique_ptr<std::ofstream> file;
+    LogLevel stderr_min = LogLevel::info;
+    std::unique_ptr<LineFile> file;
 };
 
 LogState& state() {
@@ -27,28 +42,151 @@ LogState& state() {
     return s;
 }
 
+spdlog::level::level_enum spdlog_level(LogLevel level) {
+    switch (level) {
+        case LogLevel::diagnostic:
+            return spdlog::level::debug;
+        case LogLevel::info:
+            return spdlog::level::info;
+        case LogLevel::warning:
+            return spdlog::level::warn;
+        case LogLevel::error:
+            return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+// Lines waiting for the writer thread; past this many the oldest give way.
+constexpr std::size_t kQueuedLines = 8192;
+
+// Opens (creating when missing) the file at `path` the way the log's files must be: a
+// regular file, mode 0600. Empty text on success, else why not. O_NONBLOCK: a FIFO with no
+// reader fails at once instead of blocking the start.
+std::string prepare_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) return errno == ENXIO ? "it is not a regular file" : std::strerror(errno);
+    struct stat st {};
+    std::string error;
+    if (::fstat(fd, &st) != 0)
+        error = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        error = "it is not a regular file";
+    else if ((st.st_mode & 0777) != 0600 && ::fchmod(fd, 0600) != 0)
+        error = std::strerror(errno);
+    ::close(fd);
+    return error;
+}
+
+// Runs on the writer thread: hands each line to the file sink and flushes it to the file at
+// once (so a killed game loses only the lines still queued), and counts the flushes asked
+// for by LineFile::flush, which wakes the thread waiting for them.
+class FlushingSink : public spdlog::sinks::sink {
+  public:
+    explicit FlushingSink(std::shared_ptr<spdlog::sinks::sink> inner) : m_inner(std::move(inner)) {}
+    void log(const spdlog::details::log_msg& msg) override {
+        m_inner->log(msg);
+        m_inner->flush();
+    }
+    void flush() override {
+        m_inner->flush();
+        std::lock_guard lock(m_mutex);
+        ++m_flushed;
+        m_done.notify_all();
+    }
+    void set_pattern(const std::string& pattern) override { m_inner->set_pattern(pattern); }
+    void set_formatter(std::unique_ptr<spdlog::formatter> f) override {
+        m_inner->set_formatter(std::move(f));
+    }
+    // Waits until `count` flushes have run, or a second has passed (under a flood of lines
+    // the flush request itself may be dropped like any queued line).
+    void wait_for_flushes(std::uint64_t count) {
+        std::unique_lock lock(m_mutex);
+        m_done.wait_for(lock, std::chrono::seconds(1), [&] { return m_flushed >= count; });
+    }
+
+  private:
+    std::shared_ptr<spdlog::sinks::sink> m_inner;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    std::uint64_t m_flushed = 0;
+};
+
 }  // namespace
 
-void Log::line(std::string_view text) {
-    LogState& s = state();
-    if (s.to_stderr) {
-        std::cerr << text << '\n';
-    }
-    if (s.file) {
-        *s.file << text << '\n';
-        s.file->flush();
-    }
-    // A sink may add or remove sinks; iterate over a copy.
-    std::vector<SinkEntry> sinks = s.sinks;
-    for (const SinkEntry& e : sinks) {
-        e.sink(text);
+struct LineFile::Impl {
+    std::shared_ptr<spdlog::details::thread_pool> pool;
+    std::shared_ptr<spdlog::async_logger> logger;
+    std::shared_ptr<FlushingSink> sink;
+    std::uint64_t flushes_asked = 0;
+};
+
+std::filesystem::path LineFile::predecessor(const std::filesystem::path& file) {
+    std::filesystem::path p = file;
+    const std::string ext = file.extension().string();
+    return p.replace_filename(file.stem().string() + ".1" + ext);
+}
+
+std::unique_ptr<LineFile> LineFile::open(const std::filesystem::path& file, std::string& error,
+                                         bool stamped, std::size_t max_bytes) {
+    error = prepare_file(file);
+    if (!error.empty()) return nullptr;
+    try {
+        spdlog::file_event_handlers events;
+        // A file started after a rotation is private to the user as well.
+        events.after_open = [](const spdlog::filename_t&, std::FILE* f) {
+            if (f) ::fchmod(::fileno(f), 0600);
+        };
+        auto impl = std::make_unique<Impl>();
+        impl->sink =
+            std::make_shared<FlushingSink>(std::make_shared<spdlog::sinks::rotating_file_sink_st>(
+                file.string(), max_bytes, /*max_files=*/1, /*rotate_on_open=*/false, events));
+        impl->pool = std::make_shared<spdlog::details::thread_pool>(kQueuedLines, 1);
+        impl->logger = std::make_shared<spdlog::async_logger>(
+            "file", impl->sink, impl->pool, spdlog::async_overflow_policy::overrun_oldest);
+        impl->logger->set_pattern(stamped ? "%Y-%m-%dT%H:%M:%S.%e %l %v" : "%v");
+        impl->logger->set_level(spdlog::level::trace);
+        // A write that fails later (disk full) must not print on the console.
+        impl->logger->set_error_handler([](const std::string&) {});
+        return std::unique_ptr<LineFile>(new LineFile(std::move(impl)));
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
     }
 }
 
-std::size_t Log::add_sink(LogSink sink) {
+LineFile::LineFile(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+LineFile::~LineFile() {
+    // The queued lines keep the logger alive; the pool's thread writes them all before it
+    // ends, and the file is closed when the last of them is done.
+    m_impl->logger.reset();
+    m_impl->pool.reset();
+}
+
+void LineFile::flush() {
+    m_impl->logger->flush();  // queued behind every line written so far
+    m_impl->sink->wait_for_flushes(++m_impl->flushes_asked);
+}
+
+void LineFile::write(std::string_view line, LogLevel level) {
+    m_impl->logger->log(spdlog_level(level), spdlog::string_view_t(line.data(), line.size()));
+}
+
+void Log::write(LogLevel level, std::string_view text) {
+    LogState& s = state();
+    if (s.to_stderr && level >= s.stderr_min) std::cerr << text << '\n';
+    if (s.file) s.file->write(text, level);
+    // A sink may add or remove sinks; iterate over a copy.
+    std::vector<SinkEntry> sinks = s.sinks;
+    for (const SinkEntry& e : sinks)
+        if (level >= e.min) e.sink(text);
+}
+
+std::size_t Log::add_sink(LogSink sink, LogLevel min) {
     LogState& s = state();
     std::size_t id = s.next_id++;
-    s.sinks.push_back({id, std::move(sink)});
+    s.sinks.push_back({id, std::move(sink), min});
     return id;
 }
 
@@ -63,12 +201,16 @@ void Log::set_stderr_enabled(bool enabled) {
     state().to_stderr = enabled;
 }
 
+void Log::set_stderr_level(LogLevel min) {
+    state().stderr_min = min;
+}
+
 bool Log::open_file(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    auto out = std::make_unique<std::ofstream>(file, std::ios::app);
-    if (!*out) {
-        line("log: cannot open log file " + file.string() + "; logging to the console only");
+    std::string error;
+    std::unique_ptr<LineFile> out = LineFile::open(file, error, /*stamped=*/true);
+    if (!out) {
+        warning("log: cannot write the log file " + file.string() + " (" + error +
+                "); logging to the console only");
         return false;
     }
     state().file = std::move(out);
@@ -98,8 +240,8 @@ std::string log_quote(std::string_view text, std::size_t max_bytes) {
     return out;
 }
 
-LogCapture::LogCapture()
-    : m_id(Log::add_sink([this](std::string_view l) { m_lines.emplace_back(l); })) {}
+LogCapture::LogCapture(LogLevel min)
+    : m_id(Log::add_sink([this](std::string_view l) { m_lines.emplace_back(l); }, min)) {}
 
 LogCapture::~LogCapture() {
     Log::remove_sink(m_id);

@@ -76,7 +76,7 @@ void Device::vibrate() {
 
 bool Device::open_url(std::string_view url) {
     if (!is_web_address(url)) {
-        Log::line("open url refused: " + log_quote(url) + " is not an http(s) address");
+        Log::warning("open url refused: " + log_quote(url) + " is not an http(s) address");
         return false;
     }
     backend().open_url(std::string(url));

@@ -113,7 +113,7 @@ void SdlApp::toggle_fullscreen() {
     if (!m_window) return;
     const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        Log::line(std::string("window: cannot change full screen: ") + SDL_GetError());
+        Log::warning(std::string("window: cannot change full screen: ") + SDL_GetError());
 }
 
 void SdlApp::handle(const SDL_Event& e, Engine& engine) {
@@ -216,9 +216,9 @@ bool SdlApp::step(Engine& engine) {
         std::string error;
         m_screenshot_saved = m_renderer->save_png(*m_screenshot, &error);
         if (*m_screenshot_saved) {
-            Log::line("screenshot saved to " + m_screenshot->string());
+            Log::info("screenshot saved to " + m_screenshot->string());
         } else {
-            Log::line(error);
+            Log::error(error);
         }
         m_screenshot.reset();
     }

@@ -17,8 +17,8 @@ void feed(void* /*userdata*/, Uint8* stream, int len) {
 
 SdlAudioDevice::SdlAudioDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::line(std::string("audio: no sound (") + SDL_GetError() +
-                  "); the game carries on silently");
+        Log::warning(std::string("audio: no sound (") + SDL_GetError() +
+                     "); the game carries on silently");
         return;
     }
     m_subsystem = true;
@@ -31,8 +31,8 @@ SdlAudioDevice::SdlAudioDevice() {
     SDL_AudioSpec have{};
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (m_device == 0) {
-        Log::line(std::string("audio: cannot open the sound device (") + SDL_GetError() +
-                  "); the game carries on silently");
+        Log::warning(std::string("audio: cannot open the sound device (") + SDL_GetError() +
+                     "); the game carries on silently");
         return;
     }
     Audio::mixer().set_sample_rate(have.freq);

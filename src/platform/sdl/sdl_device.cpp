@@ -36,7 +36,8 @@ void SdlDevice::vibrate() {
 void SdlDevice::open_url(const std::string& url) {
     // SDL hands the address to the system's opener directly; no shell sees it. Its result
     // says little (it succeeds with no browser installed), so only a refusal is logged.
-    if (SDL_OpenURL(url.c_str()) != 0) Log::line("open url failed: " + url + ": " + SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0)
+        Log::warning("open url failed: " + url + ": " + SDL_GetError());
 }
 
 }  // namespace fb

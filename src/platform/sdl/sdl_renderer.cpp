@@ -367,7 +367,7 @@ TTF_Font* SdlRenderer::font(bool bold, int size_px) {
         slot.font = TTF_OpenFont(file.string().c_str(), size_px);
         if (!slot.font) {
             // Logged once: text in this face is skipped, the frame goes on.
-            Log::line("text: cannot open the font " + file.string() + ": " + TTF_GetError());
+            Log::error("text: cannot open the font " + file.string() + ": " + TTF_GetError());
             slot.failed = true;
             return nullptr;
         }

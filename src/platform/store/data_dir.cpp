@@ -46,8 +46,12 @@ fs::path resolve_data_dir(const std::optional<fs::path>& flag) {
         return DataDirError("data folder: cannot create " + dir.string() + " (from " +
                             choice.source + "): " + reason);
     };
+    const bool existed = fs::exists(dir, ec);
     fs::create_directories(dir, ec);
     if (ec) throw fail(ec.message());
+    // A folder the game creates is its user's alone, whatever the umask; a folder that was
+    // already there keeps the modes its owner gave it.
+    if (!existed) fs::permissions(dir, fs::perms::owner_all, ec);
     if (!fs::is_directory(dir, ec)) throw fail("it exists and is not a folder");
     return dir;
 }

@@ -193,6 +193,13 @@ int create_schema(sqlite3* db) {
 
 // Opens `file`, checks it and loads every value. The file is created when missing.
 Opened try_open(const fs::path& file, int busy_ms) {
+    // A new store file is its user's alone whatever the umask; SQLite gives its journal the
+    // same mode. An existing file keeps its mode.
+    const int created = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (created >= 0) {
+        ::fchmod(created, 0600);
+        ::close(created);
+    }
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -256,8 +263,8 @@ Opened try_open(const fs::path& file, int busy_ms) {
     opened.upsert = prepare(db.get(), kUpsert, rc);
     if (rc != SQLITE_OK) return failure(outcome_of(rc), error_text(db.get(), rc));
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        Log::line("store: " + file.string() +
-                  " can only be read; changes will last for this run only");
+        Log::warning("store: " + file.string() +
+                     " can only be read; changes will last for this run only");
     }
     opened.db = std::move(db);
     return opened;
@@ -388,8 +395,8 @@ Store::~Store() {
         const std::size_t count = m_unsaved.size();
         std::string error = save_unsaved();
         if (!error.empty()) {
-            Log::line("store: " + std::to_string(count) + " value(s) never reached " +
-                      m_file.string() + " (" + error + ")");
+            Log::warning("store: " + std::to_string(count) + " value(s) never reached " +
+                         m_file.string() + " (" + error + ")");
         }
     } catch (...) {
         // Nothing left to do for them; a destructor must not throw.
@@ -406,8 +413,8 @@ std::unique_ptr<Store> Store::in_memory() {
 
 std::unique_ptr<Store> Store::open(const fs::path& file, std::chrono::milliseconds lock_budget) {
     auto in_memory_because = [&](const std::string& why) {
-        Log::line("store: " + why +
-                  "; keeping values in memory: nothing will be saved in this run");
+        Log::warning("store: " + why +
+                     "; keeping values in memory: nothing will be saved in this run");
         return in_memory();
     };
     try {
@@ -449,8 +456,8 @@ std::unique_ptr<Store> Store::open(const fs::path& file, std::chrono::millisecon
             return in_memory_because(path.string() + " is unusable (" + first.reason +
                                      ") and cannot be moved aside (" + error + ")");
         }
-        Log::line("store: " + path.string() + " is unusable (" + first.reason +
-                  "); moved it aside to " + aside->string() + " and started an empty store");
+        Log::warning("store: " + path.string() + " is unusable (" + first.reason +
+                     "); moved it aside to " + aside->string() + " and started an empty store");
         Opened fresh = try_open(path, remaining_ms(deadline));
         if (fresh.outcome == Outcome::ok) return make(fresh);
         return in_memory_because("cannot create a new store at " + path.string() + " (" +
@@ -487,9 +494,9 @@ void Store::set(std::string_view key, std::int32_t value) {
         if (commit_listener()) commit_listener()();
         return;
     }
-    Log::line("store: could not save " + log_quote(key) + " = " + std::to_string(value) + " to " +
-              m_file.string() + " (" + error +
-              "); the value is kept for this run and saved with the next write that succeeds");
+    Log::warning("store: could not save " + log_quote(key) + " = " + std::to_string(value) +
+                 " to " + m_file.string() + " (" + error +
+                 "); the value is kept for this run and saved with the next write that succeeds");
 }
 
 std::string Store::save_unsaved() {

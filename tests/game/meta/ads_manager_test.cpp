@@ -158,6 +158,7 @@ TEST_F(AdsTest, LogEventWritesTheEventAndALogLine) {
     fb::AnalyticsLogger logger(dir / "analytics.jsonl");
     AdsManager::analytics = &logger;
     s.ads->LogEvent("level_start");
+    logger.flush();
     AdsManager::analytics = nullptr;
     std::ifstream in(dir / "analytics.jsonl");
     std::string line;

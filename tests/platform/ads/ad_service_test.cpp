@@ -129,6 +129,7 @@ TEST(Analytics, AppendsOneJsonLinePerEvent) {
     AnalyticsLogger logger(dir / "analytics.jsonl");
     logger.log_event("level \"one\" done");
     logger.log_event("second");
+    logger.flush();
     std::ifstream in(dir / "analytics.jsonl");
     std::string a, b, c;
     std::getline(in, a);

@@ -1,6 +1,7 @@
 #include "platform/store/data_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/store.h"
 #include "support/temp_dir.h"
 
 namespace fb {
@@ -107,6 +109,22 @@ TEST(DataDir, FolderThatCannotBeCreatedThrowsNamingItAndItsSource) {
     Environment::set("HOME", std::nullopt);
     EXPECT_THROW(resolve_data_dir(std::nullopt), DataDirError);
     EXPECT_THROW(resolve_data_dir(fs::path()), DataDirError);
+}
+
+// Whatever the umask, what the game creates in its data folder is its user's alone.
+TEST(DataDir, TheFolderAndTheStoreAreCreatedPrivateWhateverTheUmask) {
+    test::TempDir dir;
+    const fs::path data = dir / "new" / "finbite";
+    const mode_t old_umask = ::umask(0);
+    const fs::path resolved = resolve_data_dir(data);
+    {
+        std::unique_ptr<Store> store = Store::open(store_file(resolved));
+        store->set("Coins", 1);
+    }
+    ::umask(old_umask);
+    EXPECT_EQ(fs::status(resolved).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(store_file(resolved)).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace
