@@ -1,7 +1,12 @@
 # Warnings as errors on our own code only; dependencies come in as SYSTEM includes.
+# The fuzz preset (clang) turns the errors off: its warnings are not the gate.
+option(FINBITE_WARNINGS_AS_ERRORS "Warnings on our own code fail the build" ON)
 function(finbite_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
-    -Wsuggest-override -Wnon-virtual-dtor -Werror)
+    -Wsuggest-override -Wnon-virtual-dtor)
+  if(FINBITE_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # One library per folder of sources: every .cpp below DIR (recursively) goes in, except those

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The soak run: builds the release game and lets the autoplay bot play level after level,
+# headless, for MINUTES of real time (frames run as fast as they can), with Next Level,
+# Retry, Home, revives and the shop in the mix. Prints a line per level and the resident
+# memory after the first level, at its peak and at the end; fails when memory grew by more
+# than 1 MiB after the first level, or when the game logged a warning or an error.
+# Usage: scripts/soak.sh MINUTES
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+minutes=${1:?usage: scripts/soak.sh MINUTES}
+scripts/install-deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target finbite
+
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/release/src/finbite --headless --seed 7 \
+    --data-dir "$data" --soak "$minutes" | grep -v '^soak: level [0-9]*[1-9] done' || true
+# grep keeps every tenth level line; the exit status is the game's.
+exit "${PIPESTATUS[0]}"
