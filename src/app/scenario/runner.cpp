@@ -90,7 +90,7 @@ bool Runner::step(const Step& s) {
     } else if (auto* d = std::get_if<AdsDuration>(&c)) {
         m_app.ads().settings().duration_s = d->seconds;
     } else if (std::get_if<Dump>(&c)) {
-        m_out << "DUMP " << make_dump(m_app).dump() << std::endl;
+        m_out << "DUMP " << json_text(make_dump(m_app)) << std::endl;
     } else if (auto* e = std::get_if<Expect>(&c)) {
         std::string why;
         if (!holds(e->expectation, lookup(make_dump(m_app), e->expectation.field), why))

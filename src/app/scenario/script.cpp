@@ -279,6 +279,10 @@ std::vector<Step> parse_script(const std::string& text) {
     return steps;
 }
 
+std::string json_text(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json lookup(const nlohmann::json& dump, const std::string& path) {
     const nlohmann::json* node = &dump;
     std::size_t start = 0;
@@ -305,7 +309,7 @@ nlohmann::json lookup(const nlohmann::json& dump, const std::string& path) {
 }
 
 bool holds(const Expectation& e, const nlohmann::json& actual, std::string& why) {
-    why = actual.dump();
+    why = json_text(actual);
     switch (e.op) {
         case CompareOp::Eq:
             return json_equal(actual, e.value);

@@ -100,6 +100,10 @@ struct Step {
 // Parses a whole script. Throws ScriptError naming the first bad line.
 std::vector<Step> parse_script(const std::string& text);
 
+// JSON text of a value. Store keys are any bytes, not always UTF-8: a byte that is not valid
+// UTF-8 is written as U+FFFD instead of failing the whole dump.
+std::string json_text(const nlohmann::json& value);
+
 // The value at a dotted path ("player.active", "tutorial_cards.2"); null when absent.
 nlohmann::json lookup(const nlohmann::json& dump, const std::string& path);
 

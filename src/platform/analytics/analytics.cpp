@@ -27,7 +27,7 @@ void AnalyticsLogger::log_event(std::string_view name) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
     nlohmann::json line = {{"time", stamp}, {"event", std::string(name)}};
-    m_out->write(line.dump());
+    m_out->write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace fb
