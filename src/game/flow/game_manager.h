@@ -13,6 +13,7 @@
 #include "platform/core/component.h"
 #include "platform/core/list.h"
 #include "platform/core/scene_object.h"
+#include "platform/math/saturating.h"
 #include "platform/render/picture.h"
 
 namespace fb {
@@ -120,8 +121,9 @@ class GameManager : public fb::ComponentOf<GameManager> {
     void Spawn_CharacterSelcetion_Buttons();
     void Button_Image_Changer(int index);
 
-    // The level as players count it: from 1 (a stored 0 is the first level).
-    int level_shown() const { return LevelNumber < 1 ? 1 : LevelNumber + 1; }
+    // The level as players count it: from 1 (a stored 0 is the first level), and the top of
+    // the range stays the top.
+    int level_shown() const { return LevelNumber < 1 ? 1 : fb::saturating_add(LevelNumber, 1); }
 
     // The player fish (child 0 of PlayerFishContainer) and its steering.
     fb::SceneObject& player_fish() const;
