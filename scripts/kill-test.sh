@@ -10,10 +10,14 @@ cd "$(dirname "$0")/.."
 
 count=${1:?usage: scripts/kill-test.sh COUNT [SEED]}
 RANDOM=${2:-1}
-scripts/install-deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target finbite
+# FINBITE_BIN runs an already built game instead of building the release one.
+bin=${FINBITE_BIN:-build/release/src/finbite}
+if [[ -z ${FINBITE_BIN:-} ]]; then
+    scripts/install-deps.sh
+    jobs=$(nproc 2>/dev/null || echo 2)
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$jobs" --target finbite
+fi
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -32,7 +36,7 @@ coins=0
 advanced=0
 started=$SECONDS
 for ((i = 1; i <= count; i++)); do
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/release/src/finbite --headless \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless \
         --seed "$i" --data-dir "$data" --soak 60 --no-shop >/dev/null 2>&1 &
     pid=$!
     # From 0.05 s to 2.5 s: the start, the consent, play, a payout or Next Level.

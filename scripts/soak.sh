@@ -9,14 +9,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 minutes=${1:?usage: scripts/soak.sh MINUTES}
-scripts/install-deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target finbite
+# FINBITE_BIN runs an already built game instead of building the release one.
+bin=${FINBITE_BIN:-build/release/src/finbite}
+if [[ -z ${FINBITE_BIN:-} ]]; then
+    scripts/install-deps.sh
+    jobs=$(nproc 2>/dev/null || echo 2)
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$jobs" --target finbite
+fi
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/release/src/finbite --headless --seed 7 \
-    --data-dir "$data" --soak "$minutes" | grep -v '^soak: level [0-9]*[1-9] done' || true
-# grep keeps every tenth level line; the exit status is the game's.
-exit "${PIPESTATUS[0]}"
+status=0
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless --seed 7 --data-dir "$data" \
+    --soak "$minutes" >"$data/soak.out" || status=$?
+# Every tenth level's line, and every other line.
+grep -v '^soak: level [0-9]*[1-9] done' "$data/soak.out" || true
+exit "$status"
