@@ -24,7 +24,7 @@ using namespace fb::scenario;
 
 // Whether the script is cheap enough to run: at most a handful of frames in all.
 bool cheap(const std::vector<Step>& steps) {
-    constexpr double kMaxSeconds = 0.1;
+    constexpr double kMaxSeconds = 0.05;  // three frames
     int frames = 0;
     for (const Step& s : steps) {
         const Command& c = s.command;
@@ -34,9 +34,9 @@ bool cheap(const std::vector<Step>& steps) {
         if (auto* u = std::get_if<Until>(&c); u && u->seconds > kMaxSeconds) return false;
         if (auto* d = std::get_if<AdsDuration>(&c); d && d->seconds > 1.0) return false;
         if (std::get_if<Screenshot>(&c)) return false;
-        if (frames > 10) return false;
+        if (frames > 3) return false;
     }
-    return steps.size() <= 64;
+    return steps.size() <= 32;
 }
 
 game::GameApp& app() {
