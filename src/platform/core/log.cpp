@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if FINBITE_HAVE_SPDLOG
 #include <spdlog/async.h>
 #include <spdlog/async_logger.h>
 #include <spdlog/sinks/rotating_file_sink.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +44,7 @@ LogState& state() {
     return s;
 }
 
+#if FINBITE_HAVE_SPDLOG
 spdlog::level::level_enum spdlog_level(LogLevel level) {
     switch (level) {
         case LogLevel::diagnostic:
@@ -55,6 +58,8 @@ spdlog::level::level_enum spdlog_level(LogLevel level) {
     }
     return spdlog::level::info;
 }
+
+#endif
 
 // Lines waiting for the writer thread; past this many the oldest give way.
 constexpr std::size_t kQueuedLines = 8192;
@@ -78,6 +83,7 @@ std::string prepare_file(const std::filesystem::path& path) {
     return error;
 }
 
+#if FINBITE_HAVE_SPDLOG
 // Runs on the writer thread: hands each line to the file sink and flushes it to the file at
 // once (so a killed game loses only the lines still queued), and counts the flushes asked
 // for by LineFile::flush, which wakes the thread waiting for them.
@@ -112,20 +118,23 @@ class FlushingSink : public spdlog::sinks::sink {
     std::uint64_t m_flushed = 0;
 };
 
-}  // namespace
+#endif
 
-struct LineFile::Impl {
-    std::shared_ptr<spdlog::details::thread_pool> pool;
-    std::shared_ptr<spdlog::async_logger> logger;
-    std::shared_ptr<FlushingSink> sink;
-    std::uint64_t flushes_asked = 0;
-};
+}  // namespace
 
 std::filesystem::path LineFile::predecessor(const std::filesystem::path& file) {
     std::filesystem::path p = file;
     const std::string ext = file.extension().string();
     return p.replace_filename(file.stem().string() + ".1" + ext);
 }
+
+#if FINBITE_HAVE_SPDLOG
+struct LineFile::Impl {
+    std::shared_ptr<spdlog::details::thread_pool> pool;
+    std::shared_ptr<spdlog::async_logger> logger;
+    std::shared_ptr<FlushingSink> sink;
+    std::uint64_t flushes_asked = 0;
+};
 
 std::unique_ptr<LineFile> LineFile::open(const std::filesystem::path& file, std::string& error,
                                          bool stamped, std::size_t max_bytes) {
@@ -172,6 +181,58 @@ void LineFile::flush() {
 void LineFile::write(std::string_view line, LogLevel level) {
     m_impl->logger->log(spdlog_level(level), spdlog::string_view_t(line.data(), line.size()));
 }
+
+#else
+// Without spdlog (the web build: no threads), lines are written at once, capped the same way.
+struct LineFile::Impl {
+    std::filesystem::path file;
+    std::size_t max_bytes = 0;
+    std::FILE* out = nullptr;
+    std::size_t size = 0;
+};
+
+std::unique_ptr<LineFile> LineFile::open(const std::filesystem::path& file, std::string& error,
+                                         bool /*stamped*/, std::size_t max_bytes) {
+    error = prepare_file(file);
+    if (!error.empty()) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->file = file;
+    impl->max_bytes = max_bytes;
+    impl->out = std::fopen(file.c_str(), "ab");
+    if (!impl->out) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    impl->size = static_cast<std::size_t>(std::ftell(impl->out));
+    return std::unique_ptr<LineFile>(new LineFile(std::move(impl)));
+}
+
+LineFile::LineFile(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+LineFile::~LineFile() {
+    if (m_impl->out) std::fclose(m_impl->out);
+}
+
+void LineFile::flush() {
+    if (m_impl->out) std::fflush(m_impl->out);
+}
+
+void LineFile::write(std::string_view line, LogLevel /*level*/) {
+    if (!m_impl->out) return;
+    if (m_impl->size + line.size() + 1 > m_impl->max_bytes && m_impl->size > 0) {
+        std::fclose(m_impl->out);
+        std::rename(m_impl->file.c_str(), predecessor(m_impl->file).c_str());
+        prepare_file(m_impl->file);
+        m_impl->out = std::fopen(m_impl->file.c_str(), "ab");
+        m_impl->size = 0;
+        if (!m_impl->out) return;
+    }
+    std::fwrite(line.data(), 1, line.size(), m_impl->out);
+    std::fputc('\n', m_impl->out);
+    std::fflush(m_impl->out);
+    m_impl->size += line.size() + 1;
+}
+#endif
 
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
