@@ -25,9 +25,11 @@ fail() {
     echo "kill-test: FAIL after kill $1: $2" >&2
     exit 1
 }
+# The checks open the store as the game's next start would: a journal left by a kill is
+# rolled back first (a read-only open could not do that).
 value() {  # the stored value of key $1, 0 when absent
     local v
-    v=$(sqlite3 -readonly "$data/store.db" "SELECT value FROM kv WHERE key = '$1'")
+    v=$(sqlite3 "$data/store.db" "SELECT value FROM kv WHERE key = '$1'")
     echo "${v:-0}"
 }
 
@@ -47,7 +49,7 @@ for ((i = 1; i <= count; i++)); do
 
     [[ -f $data/store.db ]] || continue  # killed before the store was created
     if compgen -G "$data/store.db.damaged-*" >/dev/null; then fail "$i" "the store was moved aside"; fi
-    check=$(sqlite3 -readonly "$data/store.db" "PRAGMA integrity_check")
+    check=$(sqlite3 "$data/store.db" "PRAGMA integrity_check")
     [[ $check == ok ]] || fail "$i" "integrity check: $check"
     new_level=$(value LevelNumber)
     new_coins=$(value Coins)
