@@ -79,7 +79,7 @@ void log_to_stdout() {
 }
 
 // Scripts are a few hundred lines; a larger file is not a script.
-constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxScriptBytes = std::size_t{4} * 1024 * 1024;
 
 int run_script(const Flags& f) {
     std::string text;

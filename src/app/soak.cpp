@@ -33,7 +33,7 @@ std::string mib(long bytes) {
     return text;
 }
 
-constexpr long kAllowedGrowth = 1024 * 1024;
+constexpr long kAllowedGrowth = 1024L * 1024;
 
 }  // namespace
 

@@ -66,8 +66,11 @@ void check_path(const std::string& path, int line) {
         const std::size_t dot = path.find('.', start);
         const std::string part = path.substr(start, dot == std::string::npos ? dot : dot - start);
         if (part.empty()) fail(line, "the field \"" + path + "\" has an empty part");
-        if (is_index(part) && part.size() > kMaxIndexDigits)
-            fail(line, "the list index " + part + " in \"" + path + "\" is too large");
+        if (is_index(part) && part.size() > kMaxIndexDigits) {
+            std::string why = "the list index ";
+            why.append(part).append(" in \"").append(path).append("\" is too large");
+            fail(line, why);
+        }
         if (dot == std::string::npos) return;
         start = dot + 1;
     }

@@ -73,11 +73,10 @@ std::string prepare_file(const std::filesystem::path& path) {
     if (fd < 0) return errno == ENXIO ? "it is not a regular file" : std::strerror(errno);
     struct stat st {};
     std::string error;
-    if (::fstat(fd, &st) != 0)
-        error = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode))
+    const bool stat_failed = ::fstat(fd, &st) != 0;
+    if (!stat_failed && !S_ISREG(st.st_mode))
         error = "it is not a regular file";
-    else if ((st.st_mode & 0777) != 0600 && ::fchmod(fd, 0600) != 0)
+    else if (stat_failed || ((st.st_mode & 0777) != 0600 && ::fchmod(fd, 0600) != 0))
         error = std::strerror(errno);
     ::close(fd);
     return error;

@@ -58,7 +58,7 @@ class Log {
 // created with mode 0600 whatever the umask, and only a regular file at the path is used.
 class LineFile {
   public:
-    static constexpr std::size_t kDefaultMaxBytes = 1024 * 1024;
+    static constexpr std::size_t kDefaultMaxBytes = std::size_t{1024} * 1024;
     // nullptr, with the reason in `error`, when the file cannot be used. `stamped` puts the
     // time and the level before each line.
     static std::unique_ptr<LineFile> open(const std::filesystem::path& file, std::string& error,

@@ -6,8 +6,9 @@
 //   2. the environment variable FINBITE_DATA_DIR,
 //   3. $XDG_DATA_HOME/finbite (only an absolute XDG_DATA_HOME counts, as the XDG rules say),
 //   4. $HOME/.local/share/finbite.
-// The folder is created with its parents when missing, mode 0700 (files in it 0600). Relative paths are taken against the
-// current folder and returned absolute, so a later change of folder cannot move the data.
+// The folder is created with its parents when missing, mode 0700 (files in it 0600). Relative paths
+// are taken against the current folder and returned absolute, so a later change of folder cannot
+// move the data.
 
 #include <filesystem>
 #include <optional>
