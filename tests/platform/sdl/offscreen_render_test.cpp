@@ -111,8 +111,12 @@ class OffscreenFrame : public ::testing::Test {
     }
     std::filesystem::path out_dir() const {
         const char* tmp = std::getenv("FINBITE_TEST_TMP");
-        return std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path().string()) /
-               "render";
+        // The PNG writer writes only into folders that exist, so the test makes its own.
+        std::filesystem::path dir =
+            std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path().string()) /
+            "render";
+        std::filesystem::create_directories(dir);
+        return dir;
     }
 };
 

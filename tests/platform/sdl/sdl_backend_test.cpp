@@ -183,6 +183,7 @@ TEST_F(Backend, OffscreenFramesDrawTheWorldAndSaveScreenshots) {
         std::filesystem::path(std::getenv("FINBITE_TEST_TMP") ? std::getenv("FINBITE_TEST_TMP")
                                                               : "/tmp") /
         "render" / "backend_frame.png";
+    std::filesystem::create_directories(shot.parent_path());  // the writer makes no folders
     std::filesystem::remove(shot);
     app.request_screenshot(shot, 3);  // after the last of the three frames
     EXPECT_EQ(app.run(engine(), 2), 2);
