@@ -14,7 +14,7 @@ void Fps::on_start() {
 }
 
 void Fps::on_draw_overlay() {
-    fb::Overlay::label({5.0f, 40.0f, 100.0f, 25.0f}, label);
+    fb::Overlay::label(kLabelRect, label);
 }
 
 fb::Routine Fps::measure() {

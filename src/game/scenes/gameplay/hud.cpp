@@ -34,10 +34,10 @@ void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const M
     GameManager& gm = *m.gm;
     fb::Handle<fb::SceneObject> hud = ui.fill(in_game, "Ui");
     gm.Ui = hud;
-    // Top left: stamina.
+    // Top left: stamina, short enough to leave the objective clear on a 16:9 safe area.
     fb::Handle<fb::SceneObject> stamina = ui.rect(hud, "Stamina", {0.0f, 1.0f}, {0.0f, 1.0f},
-                                                  {kFpsClearance, -kMargin}, {460.0f, 56.0f});
-    gm.StaminaBar = bar(ui, stamina, "StaminaBar", 460.0f, kStaminaFill, 1.0f);
+                                                  {kFpsClearance, -kMargin}, {400.0f, 56.0f});
+    gm.StaminaBar = bar(ui, stamina, "StaminaBar", 400.0f, kStaminaFill, 1.0f);
     ui.text(ui.fill(stamina, "Caption"), "STAMINA", 36.0f, kInk, true);
     const glm::vec2 top_left{0.0f, 1.0f}, top_mid{0.5f, 1.0f}, top_right{1.0f, 1.0f};
     // Portrait: the frame-rate label (in points) is wider on a canvas this narrow.
@@ -51,9 +51,10 @@ void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const M
     gm.ObjectiveFillAmount = bar(ui, objective, "ObjectiveFill", 560.0f, kObjectiveFill, 0.0f);
     gm.ObjectiveFishCount_Text = ui.text(ui.fill(objective, "Count"), "0 / 0", 40.0f, kWhite, true);
     // Portrait: the top row is stamina and the corner buttons; the objective goes under it.
+    // The coins sit under the pause button, so the objective starts below them.
     Ui::portrait(gm.ObjectiveText->object_handle(), top_mid, {0.5f, 0.5f},
-                 {0.0f, -kMargin - 260.0f}, {kPortraitWidth, 70.0f});
-    Ui::portrait(objective, top_mid, {0.5f, 1.0f}, {50.0f, -kMargin - 310.0f}, {560.0f, 56.0f});
+                 {0.0f, -kMargin - 300.0f}, {kPortraitWidth, 70.0f});
+    Ui::portrait(objective, top_mid, {0.5f, 1.0f}, {50.0f, -kMargin - 350.0f}, {560.0f, 56.0f});
     // The objective fish itself, left of its bar.
     auto picture = ui.image(ui.rect(objective, "ObjectiveFish", {0.0f, 0.5f}, {1.0f, 0.5f},
                                     {-16.0f, 0.0f}, {90.0f, 90.0f}),

@@ -11,11 +11,12 @@ fb::Handle<fb::SceneObject> build_rate_us_panel(const Ui& ui,
     fb::Handle<fb::SceneObject> card = ui.card(panel, {1040.0f, 680.0f});
     ui.label(card, "Title", "Enjoying Finbite?", {0.5f, 1.0f}, {0.0f, -100.0f}, {1000.0f, 120.0f},
              kTitleText, true);
-    ui.label(card, "Ask", "A rating helps other players find us.", {0.5f, 0.5f}, {0.0f, 60.0f},
-             {900.0f, 80.0f}, kBodyText);
+    ui.label(card, "Ask", "A rating helps other players find us.", {0.5f, 0.5f}, {0.0f, 75.0f},
+             {980.0f, 80.0f}, kBodyText);
+    // The stars stay clear of the ask when it wraps to two lines.
     for (int i = 0; i < 5; ++i)
         ui.image(ui.rect(card, "Star", {0.5f, 0.5f}, {0.5f, 0.5f},
-                         {-240.0f + 120.0f * static_cast<float>(i), -40.0f}, {100.0f, 100.0f}),
+                         {-240.0f + 120.0f * static_cast<float>(i), -50.0f}, {100.0f, 100.0f}),
                  kWhite, art::picture(art::kStar));
     ui.button(card, "RateUs", "Rate Us", {0.5f, 0.0f}, {-220.0f, 120.0f}, kPrimary)
         ->add_binding(m.panels, "RateUs");

@@ -2,22 +2,28 @@
 #include "platform/ui/panel_slide.h"
 
 namespace game::gameplay {
+namespace {
 
-// The settings panel slides in from the right over the main menu. It fits between the sound
-// button above it and the shop button below it, and right of the tagline, on every aspect
-// ratio (the canvas is at least 1920 x 1080).
+constexpr float kDrop = -40.0f;
+
+}  // namespace
+
+// The settings panel slides in from the right over the main menu, a little below the middle:
+// under the sound button and right of the tagline on every aspect ratio (the canvas is at
+// least 1920 x 1080, its safe area 3 % less each side), and above the level and Play in
+// portrait.
 fb::Handle<fb::SceneObject> build_settings_panel(const Ui& ui,
                                                  const fb::Handle<fb::SceneObject>& main_menu,
                                                  const Managers& m) {
     fb::Handle<fb::SceneObject> panel = ui.rect(main_menu, "Panel6 Settings", {1.0f, 0.5f},
-                                                {1.0f, 0.5f}, {-kMargin, 0.0f}, {520.0f, 680.0f});
+                                                {1.0f, 0.5f}, {-kMargin, kDrop}, {520.0f, 680.0f});
     // Landscape rows fit between the corner buttons; portrait has room for thumb-sized ones.
     const glm::vec2 row{380.0f, 124.0f};
     const glm::vec2 tall_row{380.0f, 140.0f};
     const glm::vec2 top{0.5f, 1.0f}, mid{0.5f, 0.5f};
     ui.image(panel, kCard, {}, true)->set_corner_radius(48.0f);
-    panel->add_component<fb::PanelSlide>("SettingsClicked", glm::vec2(600.0f, 0.0f),
-                                         glm::vec2(-kMargin, 0.0f), 0.4f);
+    panel->add_component<fb::PanelSlide>("SettingsClicked", glm::vec2(600.0f, kDrop),
+                                         glm::vec2(-kMargin, kDrop), 0.4f);
     ui.label(panel, "Title", "Settings", {0.5f, 1.0f}, {0.0f, -65.0f}, {480.0f, 90.0f}, 64.0f,
              true);
     auto privacy =

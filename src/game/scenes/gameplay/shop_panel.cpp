@@ -19,8 +19,11 @@ fb::Handle<fb::SceneObject> build_shop_panel(const Ui& ui,
     FishShop& shop = *m.shop;
     // Opaque: the main menu must not show through the shop.
     panel->child_ref(0).get_component<fb::Image>()->set_color(kShopBackground);
-    ui.label(panel, "Title", "Fish Shop", {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 120.0f},
-             kTitleText, true);
+    auto title = ui.label(panel, "Title", "Fish Shop", {0.5f, 1.0f}, {0.0f, -90.0f},
+                          {900.0f, 120.0f}, kTitleText, true);
+    // Portrait: under the coins, which take the top right of a narrow canvas.
+    Ui::portrait(title->object_handle(), {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -230.0f},
+                 {900.0f, 120.0f});
     // Two rounded cards of the same height: the fish to choose from, and the chosen one with
     // its name and price.
     // Side by side in landscape; in portrait the grid above the chosen fish.

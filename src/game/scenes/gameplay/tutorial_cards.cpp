@@ -14,11 +14,12 @@ void build_tutorial_cards(const Ui& ui, const fb::Handle<fb::SceneObject>& in_ga
         "Boss! Catch your fish first, then eat it.\nTouch it too early and you're out",
     };
     // The first sits right of the joystick, its hand on the knob; the others along the
-    // bottom, centred and clear of the joystick (the canvas is at least 1920 wide).
+    // bottom, a little right of centre so they stay clear of the joystick inside the safe
+    // area of the narrowest canvas (1920 wide, less 3 % each side).
     const float knob_height = kMargin + kJoystickSize * 0.5f;
     const float first_left = kJoystickRight + 30.0f;
     const glm::vec2 places[3] = {
-        {first_left + 320.0f, knob_height}, {0.0f, kMargin + 85.0f}, {0.0f, kMargin + 85.0f}};
+        {first_left + 320.0f, knob_height}, {180.0f, kMargin + 85.0f}, {180.0f, kMargin + 85.0f}};
     const glm::vec2 anchors[3] = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}};
     for (int i = 0; i < 3; ++i) {
         fb::Handle<fb::SceneObject> card =
