@@ -36,8 +36,14 @@ void PanelSlide::on_frame() {
 void PanelSlide::apply() {
     float t = m_progress;
     float eased = t * t * (3.0f - 2.0f * t);
-    object().get_component<UiRect>().checked().set_anchored_position(m_hidden +
-                                                                     (m_shown - m_hidden) * eased);
+    UiRect& rect = object().get_component<UiRect>().checked();
+    const glm::vec2 at = m_hidden + (m_shown - m_hidden) * eased;
+    rect.set_anchored_position(at);
+    // A panel with a portrait arrangement slides there too, from and to the same places.
+    if (auto portrait = rect.portrait_layout()) {
+        portrait->anchored_position = at;
+        rect.set_portrait_layout(*portrait);
+    }
 }
 
 }  // namespace fb

@@ -4,7 +4,9 @@
 // of game time (eased at both ends). Turning the parameter round midway slides back from
 // where the panel is. The slide advances in the frame step, so it pauses while the object is
 // inactive or the time scale is 0. A new slide starts hidden: at its start the rect is put at
-// the hidden position, and a parameter set to true before then slides it in from there.
+// the hidden position, and a parameter set to true before then slides it in from there. The
+// positions are the same in the portrait arrangement, when the rect has one (its anchors,
+// pivot and size there stay its own).
 //
 // set_bool / get_bool keep any number of named flags (unknown names read false); only the
 // one named by parameter() moves the panel.

@@ -41,6 +41,19 @@ TEST_F(Slide, TheParameterSlidesThePanelInAndOutToItsEnds) {
     EXPECT_EQ(at(), glm::vec2(-800, 0));
 }
 
+TEST_F(Slide, APortraitArrangementSlidesBetweenTheSamePlacesAndKeepsItsOwnSize) {
+    UiRect& rect = *panel->get_component<UiRect>();
+    UiRect::Layout portrait = rect.layout();
+    portrait.size_delta = {400, 740};
+    rect.set_portrait_layout(portrait);
+    frames(1);
+    EXPECT_EQ(rect.portrait_layout()->anchored_position, glm::vec2(-800, 0));
+    slide->set_bool("SettingsClicked", true);
+    frames(11);
+    EXPECT_EQ(rect.portrait_layout()->anchored_position, glm::vec2(0, 0));
+    EXPECT_EQ(rect.portrait_layout()->size_delta, glm::vec2(400, 740));
+}
+
 TEST_F(Slide, TurningMidwayGoesBackFromWhereItIsAndPausesWithTime) {
     frames(1);
     slide->set_bool("SettingsClicked", true);

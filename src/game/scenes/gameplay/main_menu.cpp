@@ -22,14 +22,14 @@ fb::Handle<fb::SceneObject> build_main_menu(const Ui& ui, const fb::Handle<fb::S
     auto level =
         ui.label(panel, "Level", "", bottom, {0.0f, 400.0f}, {600.0f, 70.0f}, kBodyText, true);
     level->object().add_component<LevelLabel>();
-    Ui::portrait(level->object_handle(), bottom, mid, {0.0f, 490.0f}, {600.0f, 70.0f});
+    Ui::portrait(level->object_handle(), bottom, mid, {0.0f, 460.0f}, {600.0f, 70.0f});
     play = ui.button(panel, "Play", "Play", bottom, {0.0f, 260.0f}, kPrimary, {520.0f, 170.0f});
-    Ui::portrait(play->object_handle(), bottom, mid, {0.0f, 350.0f}, {520.0f, 170.0f});
+    Ui::portrait(play->object_handle(), bottom, mid, {0.0f, 320.0f}, {520.0f, 160.0f});
     // Bottom left: the settings panel takes the right side when it is open.
     auto shop = ui.button(panel, "ShopButton", "Shop", {0.0f, 0.0f},
                           {kMargin + 170.0f, kMargin + 75.0f}, kSecondary, {340.0f, 150.0f});
     shop->add_binding(m.panels, "ShowPanel", panel_index(Panel::Shop));
-    Ui::portrait(shop->object_handle(), bottom, mid, {0.0f, 170.0f}, {520.0f, 150.0f});
+    Ui::portrait(shop->object_handle(), bottom, mid, {0.0f, 150.0f}, {520.0f, 140.0f});
     auto settings_button =
         ui.button(panel, "SettingsButton", "", {0.0f, 1.0f},
                   {kFpsClearance + 70.0f, -kMargin - 70.0f}, kClear, {140.0f, 140.0f});
