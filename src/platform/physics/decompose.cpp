@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -159,39 +161,40 @@ std::vector<P> clean_outline(std::span<const glm::vec2> polygon) {
     return pts;
 }
 
-using Triangle = std::array<int, 3>;
+// Three corners, as indices into the outline.
+using Triangle = std::array<std::size_t, 3>;
 
 // Ear clipping on a counter-clockwise simple polygon. Among the ears it always cuts the
 // best-shaped one (closest to equilateral), which avoids long slivers.
 std::vector<Triangle> triangulate(const std::vector<P>& pts) {
-    const int n = static_cast<int>(pts.size());
-    std::vector<int> prev(n);
-    std::vector<int> next(n);
-    for (int i = 0; i < n; ++i) {
+    const std::size_t n = pts.size();
+    std::vector<std::size_t> prev(n);
+    std::vector<std::size_t> next(n);
+    for (std::size_t i = 0; i < n; ++i) {
         prev[i] = (i + n - 1) % n;
         next[i] = (i + 1) % n;
     }
     std::vector<char> convex(n);
     std::vector<char> ear(n);
-    auto update_convex = [&](int i) {
+    auto update_convex = [&](std::size_t i) {
         convex[i] = is_convex_turn(pts[prev[i]], pts[i], pts[next[i]]) ? 1 : 0;
     };
     // An ear: a convex corner whose triangle holds no other remaining point that is not
     // itself convex (only such points can lie inside it), borders included.
-    auto update_ear = [&](int i) {
+    auto update_ear = [&](std::size_t i) {
         ear[i] = 0;
         if (!convex[i]) return;
         const P a = pts[prev[i]];
         const P b = pts[i];
         const P c = pts[next[i]];
-        for (int j = next[next[i]]; j != prev[i]; j = next[j]) {
+        for (std::size_t j = next[next[i]]; j != prev[i]; j = next[j]) {
             if (convex[j]) continue;
             const P p = pts[j];
             if (orient(a, b, p) >= 0.0 && orient(b, c, p) >= 0.0 && orient(c, a, p) >= 0.0) return;
         }
         ear[i] = 1;
     };
-    auto quality = [&](int i) {
+    auto quality = [&](std::size_t i) {
         const P a = pts[prev[i]];
         const P b = pts[i];
         const P c = pts[next[i]];
@@ -200,27 +203,27 @@ std::vector<Triangle> triangulate(const std::vector<P>& pts) {
         return edges > 0.0 ? orient(a, b, c) / edges : 0.0;
     };
 
-    for (int i = 0; i < n; ++i) update_convex(i);
-    for (int i = 0; i < n; ++i) update_ear(i);
+    for (std::size_t i = 0; i < n; ++i) update_convex(i);
+    for (std::size_t i = 0; i < n; ++i) update_ear(i);
 
     std::vector<Triangle> tris;
-    tris.reserve(static_cast<std::size_t>(n));
-    int start = 0;
-    int remaining = n;
+    tris.reserve(n);
+    std::size_t start = 0;
+    std::size_t remaining = n;
     while (remaining > 3) {
-        int best = -1;
+        std::optional<std::size_t> best;  // the corner to cut
         double best_quality = -1.0;
         bool any_flat = false;
-        for (int pass = 0; pass < 2 && best < 0; ++pass) {
+        for (int pass = 0; pass < 2 && !best; ++pass) {
             if (pass == 1) {
                 // Every ear was missed by the neighbour-only updates: look again everywhere.
-                int i = start;
+                std::size_t i = start;
                 do {
                     update_ear(i);
                     i = next[i];
                 } while (i != start);
             }
-            int i = start;
+            std::size_t i = start;
             do {
                 if (ear[i]) {
                     const double q = quality(i);
@@ -235,11 +238,11 @@ std::vector<Triangle> triangulate(const std::vector<P>& pts) {
         }
 
         bool emit = true;
-        if (best < 0) {
+        if (!best) {
             // Only rounding can get here. A straight corner is cut without a triangle; failing
             // that, the most convex corner is cut so that the loop always ends.
             double most = -1.0;
-            int i = start;
+            std::size_t i = start;
             do {
                 if (any_flat && is_flat(pts[prev[i]], pts[i], pts[next[i]])) {
                     best = i;
@@ -256,9 +259,9 @@ std::vector<Triangle> triangulate(const std::vector<P>& pts) {
             if (emit && most <= 0.0) emit = false;
         }
 
-        const int a = prev[best];
-        const int c = next[best];
-        if (emit) tris.push_back({a, best, c});
+        const std::size_t a = prev[*best];
+        const std::size_t c = next[*best];
+        if (emit) tris.push_back({a, *best, c});
         next[a] = c;
         prev[c] = a;
         --remaining;
@@ -268,15 +271,15 @@ std::vector<Triangle> triangulate(const std::vector<P>& pts) {
         update_ear(a);
         update_ear(c);
     }
-    const int a = start;
-    const int b = next[a];
-    const int c = next[b];
+    const std::size_t a = start;
+    const std::size_t b = next[a];
+    const std::size_t c = next[b];
     if (orient(pts[a], pts[b], pts[c]) > 0.0) tris.push_back({a, b, c});
     return tris;
 }
 
 // Drops straight-turn corners of a convex piece (as indices into pts).
-void drop_flat_corners(std::vector<int>& piece, const std::vector<P>& pts) {
+void drop_flat_corners(std::vector<std::size_t>& piece, const std::vector<P>& pts) {
     bool changed = true;
     while (changed && piece.size() >= 3) {
         changed = false;
@@ -292,30 +295,31 @@ void drop_flat_corners(std::vector<int>& piece, const std::vector<P>& pts) {
     }
 }
 
-std::uint64_t edge_key(int a, int b) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-           static_cast<std::uint32_t>(b);
+// The directed edge a -> b as one number. An outline has far fewer than 2^32 points, so the
+// two halves never mix.
+std::uint64_t edge_key(std::size_t a, std::size_t b) {
+    return (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint64_t>(b);
 }
 
 // Merges neighbouring pieces across their shared diagonal while the union stays convex and
 // has at most kMaxPieceVertices corners. Longer diagonals go first: removing them tends to
 // leave fewer, rounder pieces.
-std::vector<std::vector<int>> merge_convex(const std::vector<Triangle>& tris,
-                                           const std::vector<P>& pts) {
-    std::vector<std::vector<int>> pieces;
+std::vector<std::vector<std::size_t>> merge_convex(const std::vector<Triangle>& tris,
+                                                   const std::vector<P>& pts) {
+    std::vector<std::vector<std::size_t>> pieces;
     pieces.reserve(tris.size());
-    std::unordered_map<std::uint64_t, int> owner;  // directed edge -> piece
+    std::unordered_map<std::uint64_t, std::size_t> owner;  // directed edge -> piece
     for (const Triangle& t : tris) {
-        const int id = static_cast<int>(pieces.size());
+        const std::size_t id = pieces.size();
         pieces.push_back({t[0], t[1], t[2]});
-        for (int k = 0; k < 3; ++k) owner[edge_key(t[k], t[(k + 1) % 3])] = id;
+        for (std::size_t k = 0; k < 3; ++k) owner[edge_key(t[k], t[(k + 1) % 3])] = id;
     }
 
-    std::vector<std::pair<int, int>> diagonals;
+    std::vector<std::pair<std::size_t, std::size_t>> diagonals;
     for (const Triangle& t : tris) {
-        for (int k = 0; k < 3; ++k) {
-            const int a = t[k];
-            const int b = t[(k + 1) % 3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::size_t a = t[k];
+            const std::size_t b = t[(k + 1) % 3];
             if (a < b && owner.count(edge_key(b, a))) diagonals.emplace_back(a, b);
         }
     }
@@ -326,18 +330,18 @@ std::vector<std::vector<int>> merge_convex(const std::vector<Triangle>& tris,
     });
 
     std::vector<char> alive(pieces.size(), 1);
-    auto corner_ok = [&](int p, int v, int q) {
+    auto corner_ok = [&](std::size_t p, std::size_t v, std::size_t q) {
         return orient(pts[p], pts[v], pts[q]) >= 0.0 || is_flat(pts[p], pts[v], pts[q]);
     };
     for (const auto& [a, b] : diagonals) {
         const auto fa = owner.find(edge_key(a, b));
         const auto fb = owner.find(edge_key(b, a));
         if (fa == owner.end() || fb == owner.end()) continue;
-        const int pa = fa->second;
-        const int pb = fb->second;
+        const std::size_t pa = fa->second;
+        const std::size_t pb = fb->second;
         if (pa == pb || !alive[pa] || !alive[pb]) continue;
-        const std::vector<int>& A = pieces[pa];
-        const std::vector<int>& B = pieces[pb];
+        const std::vector<std::size_t>& A = pieces[pa];
+        const std::vector<std::size_t>& B = pieces[pb];
         const std::size_t na = A.size();
         const std::size_t nb = B.size();
         const std::size_t ia =
@@ -346,7 +350,7 @@ std::vector<std::vector<int>> merge_convex(const std::vector<Triangle>& tris,
             static_cast<std::size_t>(std::find(B.begin(), B.end(), b) - B.begin());
         // A runs ... a, b ...; B runs ... b, a ... . The union runs from b around A to a, then
         // through B's corners strictly between a and b.
-        std::vector<int> merged;
+        std::vector<std::size_t> merged;
         merged.reserve(na + nb - 2);
         for (std::size_t k = 1; k <= na; ++k) merged.push_back(A[(ia + k) % na]);
         for (std::size_t k = 2; k < nb; ++k) merged.push_back(B[(ib + k) % nb]);
@@ -355,9 +359,9 @@ std::vector<std::vector<int>> merge_convex(const std::vector<Triangle>& tris,
         const bool ok_a = corner_ok(merged[na - 2], merged[na - 1], merged[na % n]);
         const bool ok_b = corner_ok(merged[n - 1], merged[0], merged[1]);
         if (!ok_a || !ok_b) continue;
-        std::vector<int> trimmed = merged;
+        std::vector<std::size_t> trimmed = merged;
         drop_flat_corners(trimmed, pts);
-        if (trimmed.size() > static_cast<std::size_t>(kMaxPieceVertices)) continue;
+        if (trimmed.size() > kMaxPieceVertices) continue;
 
         owner.erase(edge_key(a, b));
         owner.erase(edge_key(b, a));
@@ -366,7 +370,7 @@ std::vector<std::vector<int>> merge_convex(const std::vector<Triangle>& tris,
         alive[pb] = 0;
     }
 
-    std::vector<std::vector<int>> out;
+    std::vector<std::vector<std::size_t>> out;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (!alive[i]) continue;
         drop_flat_corners(pieces[i], pts);
@@ -381,10 +385,10 @@ std::vector<std::vector<glm::vec2>> decompose_convex(std::span<const glm::vec2> 
     const std::vector<P> pts = clean_outline(polygon);
     const std::size_t n = pts.size();
 
-    auto to_floats = [&](const std::vector<int>& idx) {
+    auto to_floats = [&](const std::vector<std::size_t>& idx) {
         std::vector<glm::vec2> piece;
         piece.reserve(idx.size());
-        for (const int i : idx)
+        for (const std::size_t i : idx)
             piece.emplace_back(static_cast<float>(pts[i].x), static_cast<float>(pts[i].y));
         return piece;
     };
@@ -393,13 +397,13 @@ std::vector<std::vector<glm::vec2>> decompose_convex(std::span<const glm::vec2> 
     for (std::size_t i = 0; i < n && convex; ++i)
         convex = is_convex_turn(pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n]);
     std::vector<std::vector<glm::vec2>> out;
-    if (convex && n <= static_cast<std::size_t>(kMaxPieceVertices)) {
-        std::vector<int> all(n);
-        for (std::size_t i = 0; i < n; ++i) all[i] = static_cast<int>(i);
+    if (convex && n <= kMaxPieceVertices) {
+        std::vector<std::size_t> all(n);
+        for (std::size_t i = 0; i < n; ++i) all[i] = i;
         out.push_back(to_floats(all));
         return out;
     }
-    for (const std::vector<int>& piece : merge_convex(triangulate(pts), pts))
+    for (const std::vector<std::size_t>& piece : merge_convex(triangulate(pts), pts))
         out.push_back(to_floats(piece));
     return out;
 }

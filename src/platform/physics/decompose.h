@@ -2,6 +2,7 @@
 // Splitting a polygon outline into convex pieces that the overlap test can take (at most
 // 8 points each).
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace fb {
 
 // Largest number of points in one convex piece (what the overlap test accepts).
-inline constexpr int kMaxPieceVertices = 8;
+inline constexpr std::size_t kMaxPieceVertices = 8;
 
 // Splits a simple polygon (either winding, concave allowed, any number of points) into convex
 // pieces of 3 to kMaxPieceVertices points each, counter-clockwise, with no repeated points and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -56,7 +57,7 @@ enum class Form { polygon, segment, point };
 struct Reduced {
     Form form = Form::point;
     std::array<b2Vec2, b2_maxPolygonVertices> v{};
-    int count = 0;
+    std::size_t count = 0;
 };
 
 // A scaled convex piece (counter-clockwise, finite, at most 8 points) made safe for Box2D:
@@ -64,14 +65,14 @@ struct Reduced {
 // convex polygon keeps it convex and inside the original). What is left is a polygon when it
 // still has 3 corners and some area, otherwise the piece's longest span as a segment, or its
 // middle as a point.
-Reduced reduce_piece(const std::array<b2Vec2, b2_maxPolygonVertices>& in, int n) {
+Reduced reduce_piece(const std::array<b2Vec2, b2_maxPolygonVertices>& in, std::size_t n) {
     std::array<D, b2_maxPolygonVertices> v{};
-    for (int i = 0; i < n; ++i) v[i] = D{in[i].x, in[i].y};
-    std::array<int, b2_maxPolygonVertices> keep{};  // indices into v
-    int m = n;
-    for (int i = 0; i < n; ++i) keep[i] = i;
-    auto erase = [&](int k) {
-        for (int j = k; j + 1 < m; ++j) keep[j] = keep[j + 1];
+    for (std::size_t i = 0; i < n; ++i) v[i] = D{in[i].x, in[i].y};
+    std::array<std::size_t, b2_maxPolygonVertices> keep{};  // indices into v
+    std::size_t m = n;
+    for (std::size_t i = 0; i < n; ++i) keep[i] = i;
+    auto erase = [&](std::size_t k) {
+        for (std::size_t j = k; j + 1 < m; ++j) keep[j] = keep[j + 1];
         --m;
     };
     const double min2 = kMinSeparation * kMinSeparation;
@@ -79,8 +80,8 @@ Reduced reduce_piece(const std::array<b2Vec2, b2_maxPolygonVertices>& in, int n)
     bool changed = true;
     while (changed && m >= 3) {
         changed = false;
-        for (int i = 0; i < m && m >= 3 && !changed; ++i) {
-            for (int j = i + 1; j < m; ++j) {
+        for (std::size_t i = 0; i < m && m >= 3 && !changed; ++i) {
+            for (std::size_t j = i + 1; j < m; ++j) {
                 if (dist2(v[keep[i]], v[keep[j]]) < min2) {
                     erase(j);
                     changed = true;
@@ -88,7 +89,7 @@ Reduced reduce_piece(const std::array<b2Vec2, b2_maxPolygonVertices>& in, int n)
                 }
             }
         }
-        for (int i = 0; i < m && m >= 3 && !changed; ++i) {
+        for (std::size_t i = 0; i < m && m >= 3 && !changed; ++i) {
             const D a = v[keep[(i + m - 1) % m]];
             const D b = v[keep[i]];
             const D c = v[keep[(i + 1) % m]];
@@ -104,21 +105,21 @@ Reduced reduce_piece(const std::array<b2Vec2, b2_maxPolygonVertices>& in, int n)
     Reduced out;
     if (m >= 3) {
         double twice_area = 0.0;
-        for (int i = 0; i < m; ++i) twice_area += cross(v[keep[i]], v[keep[(i + 1) % m]]);
+        for (std::size_t i = 0; i < m; ++i) twice_area += cross(v[keep[i]], v[keep[(i + 1) % m]]);
         if (0.5 * twice_area >= kMinArea) {
             out.form = Form::polygon;
             out.count = m;
-            for (int i = 0; i < m; ++i) out.v[i] = in[keep[i]];
+            for (std::size_t i = 0; i < m; ++i) out.v[i] = in[keep[i]];
             return out;
         }
     }
-    int far_a = 0;
-    int far_b = 0;
+    std::size_t far_a = 0;
+    std::size_t far_b = 0;
     double far2 = -1.0;
     D sum{0.0, 0.0};
-    for (int i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         sum += v[i];
-        for (int j = i + 1; j < n; ++j) {
+        for (std::size_t j = i + 1; j < n; ++j) {
             const double d2 = dist2(v[i], v[j]);
             if (d2 > far2) {
                 far2 = d2;
@@ -210,9 +211,9 @@ void ColliderShape::Built::build(const ColliderShape& shape, glm::vec2 new_scale
         const bool mirrored = (new_scale.x < 0.0f) != (new_scale.y < 0.0f);
         for (const std::vector<glm::vec2>& piece : shape.m_pieces) {
             std::array<b2Vec2, b2_maxPolygonVertices> scaled{};
-            const int n = static_cast<int>(piece.size());
+            const std::size_t n = piece.size();
             bool ok = true;
-            for (int i = 0; i < n; ++i) {
+            for (std::size_t i = 0; i < n; ++i) {
                 // Mirroring turns the winding round; reading backwards keeps it counter-clockwise.
                 const glm::vec2 p = piece[mirrored ? n - 1 - i : i] * new_scale;
                 scaled[i] = b2Vec2(p.x, p.y);
@@ -222,7 +223,8 @@ void ColliderShape::Built::build(const ColliderShape& shape, glm::vec2 new_scale
             const Reduced r = reduce_piece(scaled, n);
             if (r.form == Form::polygon) {
                 b2PolygonShape poly;
-                poly.Set(r.v.data(), r.count);
+                // Box2D counts in int32; a piece has at most b2_maxPolygonVertices points.
+                poly.Set(r.v.data(), static_cast<int32>(r.count));
                 poly.m_radius = 0.0f;
                 polygons.push_back(poly);
             } else if (r.form == Form::segment) {
