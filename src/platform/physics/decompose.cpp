@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -241,7 +242,7 @@ std::vector<Triangle> triangulate(const std::vector<P>& pts) {
         if (!best) {
             // Only rounding can get here. A straight corner is cut without a triangle; failing
             // that, the most convex corner is cut so that the loop always ends.
-            double most = -1.0;
+            double most = -std::numeric_limits<double>::infinity();  // some corner is chosen
             std::size_t i = start;
             do {
                 if (any_flat && is_flat(pts[prev[i]], pts[i], pts[next[i]])) {
