@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,12 @@ class Overlaps : public Layout {
         for (const fb::SceneObject* child : o.children()) collect(*child, canvas, out);
     }
 
+    static fb::UiRect& child(const fb::SceneObject& o, const std::string& name) {
+        for (const fb::SceneObject* c : o.children())
+            if (c->name() == name) return *c->get_component<fb::UiRect>();
+        throw std::runtime_error("no " + name + " under " + o.name());
+    }
+
     static bool inside(const fb::SceneObject* o, const fb::SceneObject* ancestor) {
         for (; o; o = o->parent_ptr())
             if (o == ancestor) return true;
@@ -242,6 +249,11 @@ TEST_F(Overlaps, NothingShownTogetherCoversAnythingElseAtPhoneAndDesktopSizes) {
             expect_clear("in game with " + card->name());
             card->set_active(false);
         }
+        // The first hint's hand points at the knob in either arrangement.
+        const fb::FloatRect hand = child(*gm().Tutorials[0], "Hand").window_rect();
+        const fb::FloatRect knob = child(gm().Joystick->object(), "Knob").window_rect();
+        EXPECT_TRUE(knob.contains(hand.center()))
+            << "hand at " << hand.center().x << "," << hand.center().y;
 
         // Each card on its own.
         for (const Panel p : {Panel::LevelComplete, Panel::Shop, Panel::RateUs, Panel::Privacy,
