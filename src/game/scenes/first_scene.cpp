@@ -100,8 +100,9 @@ void add_backdrop(fb::Engine& e, const fb::Handle<fb::SceneObject>& canvas) {
 void add_answer_button(fb::Engine& e, const fb::Handle<fb::SceneObject>& panel,
                        const std::string& label, float x, fb::Rgba colour,
                        const fb::Handle<AdsManager>& ads, const std::string& operation) {
+    // 140 units: at least 44 points high on a phone in either orientation.
     auto o =
-        element(e, label + "Button", panel, {0.5f, 0}, {0.5f, 0}, {400, 110}, {x, 48}, {0.5f, 0});
+        element(e, label + "Button", panel, {0.5f, 0}, {0.5f, 0}, {400, 140}, {x, 48}, {0.5f, 0});
     auto image = o->add_component<fb::Image>();
     image->set_color(colour);
     image->set_corner_radius(30.0f);
@@ -115,7 +116,8 @@ void add_answer_button(fb::Engine& e, const fb::Handle<fb::SceneObject>& panel,
 
 void build_first_scene(fb::Engine& e) {
     auto canvas = e.create_object("Canvas");
-    canvas->add_component<fb::Canvas>();
+    // Phones held upright get a canvas of their own shape, so the card keeps readable words.
+    canvas->add_component<fb::Canvas>()->set_portrait_reference_resolution({1080.0f, 1920.0f});
 
     add_backdrop(e, canvas);
     auto logo = element(e, "Logo", canvas, {0.5f, 1}, {0.5f, 1},
@@ -127,14 +129,17 @@ void build_first_scene(fb::Engine& e) {
     auto popup = element(e, "ConsentPopup", canvas, {0, 0}, {1, 1});
     auto dim = popup->add_component<fb::Image>();
     dim->set_color(kDim);
-    auto panel = element(e, "Panel", popup, {0.5f, 0.5f}, {0.5f, 0.5f}, {1160, 650}, {0, -80});
+    auto panel = element(e, "Panel", popup, {0.5f, 0.5f}, {0.5f, 0.5f}, {1160, 700}, {0, -80});
+    // Portrait: nearly the canvas's width, and taller for the words' extra lines.
+    panel->get_component<fb::UiRect>()->set_portrait_layout(
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -80.0f}, {1000.0f, 1000.0f}});
     auto panel_image = panel->add_component<fb::Image>();
     panel_image->set_color(kPanelColour);
     panel_image->set_corner_radius(36.0f);
     text_on(*element(e, "Title", panel, {0, 1}, {1, 1}, {-80, 90}, {0, -30}, {0.5f, 1}), kTitle,
             58.0f, kTitleColour, true);
     text_on(*element(e, "Explanation", panel, {0, 0}, {1, 1}, {-120, -350}, {0, 40}), kExplanation,
-            34.0f, kBodyColour, false);
+            36.0f, kBodyColour, false);
     popup->set_active(false);  // AdsManager shows it when no answer is stored yet
 
     auto manager = e.create_object("AdsManager");

@@ -14,6 +14,7 @@
 #include "game/flow/fps.h"
 #include "game/flow/pause_menu.h"
 #include "game/flow/settings_anim.h"
+#include "game/meta/ads_manager.h"
 #include "game/player/virtual_joystick.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
@@ -95,6 +96,23 @@ TEST_F(Layout, PanelsAtPhoneAndDesktopSizesKeepReadableTextAndThumbSizedControls
         const fb::Canvas& canvas = *engine().find_component<fb::Canvas>();
         EXPECT_EQ(canvas.portrait(), size.portrait);
         check(canvas.object(), canvas, size.ratio, fb::Screen::safe_rect());
+    }
+}
+
+TEST_F(Layout, TheConsentCardKeepsReadableWordsAndThumbSizedAnswersAtPhoneAndDesktopSizes) {
+    // No answer stored: the card is the first thing a new player sees.
+    engine().load_scene_now(kFirstSceneName);
+    frames(1);
+    const fb::SceneObject* popup = AdsManager::Instance()->adsConcentPopup.get();
+    ASSERT_TRUE(popup && popup->active_in_hierarchy());
+    const std::pair<glm::vec2, float> sizes[] = {
+        {{720, 1280}, 2.0f}, {{1170, 2532}, 3.0f}, {{1280, 720}, 1.0f}, {{2532, 1170}, 3.0f}};
+    for (const auto& [px, ratio] : sizes) {
+        SCOPED_TRACE(std::to_string(px.x) + "x" + std::to_string(px.y));
+        fb::Screen::set_window_size(px, ratio);
+        frames(1);
+        const fb::Canvas& canvas = *engine().find_component<fb::Canvas>();
+        check(canvas.object(), canvas, ratio, fb::Screen::safe_rect());
     }
 }
 
