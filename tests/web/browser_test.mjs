@@ -3,7 +3,8 @@
 // Chromium: $FINBITE_CHROMIUM, else chromium (or chromium-browser) on the PATH.
 //
 // Portrait 390 x 844 at pixel ratio 3: the consent card, Accept, the menu, Play, a drag on the
-// joystick moves the fish, the frame rate while playing, a screenshot that shows something,
+// joystick moves the fish, the frame rate while playing, screenshots that show something (the
+// consent card, the menu and play, saved in the temporary folder),
 // a hidden page runs no frames, a reload keeps the consent and the coins, and with the network
 // gone a second visit still starts from the offline copy. Then a landscape run on a fresh
 // profile. Prints the page's size and the time to its first frame. Touches only through the
@@ -209,8 +210,10 @@ async function portrait(url, viewport) {
     await checkCanvas(page, viewport);
 
     await until(page, 'the consent card', () => window.finbite.dump().consent_popup === true);
+    await checkScreenshot(page, path.join(os.tmpdir(), 'finbite-browser-consent.png'));
     await tapButton(page, 'Accept');
     await until(page, 'the menu', () => { const d = window.finbite.dump(); return d.scene === 'Gameplay' && d.panels && d.panels.includes(0); });
+    await checkScreenshot(page, path.join(os.tmpdir(), 'finbite-browser-menu.png'));
     const menu = await dump(page);
     if (menu.store.isConsentYes !== 1) fail('the consent answer was not stored');
     await page.evaluate(() => window.finbite.saved());
