@@ -133,6 +133,9 @@ void Engine::register_component(Component& c) {
     c.m_sequence = m_next_sequence++;
     c.m_engine_index = m_components.size();
     m_components.push_back(&c);
+    m_fixed_steppers.push_back(&c);
+    m_frame_steppers.push_back(&c);
+    m_overlay_drawers.push_back(&c);
     for (EngineSystem* s : m_systems) s->component_added(c);
 }
 
@@ -252,7 +255,33 @@ void Engine::compact_components() {
     for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_engine_index = i;
     m_start_queue.erase(std::remove(m_start_queue.begin(), m_start_queue.end(), nullptr),
                         m_start_queue.end());
+    // The step lists may hold removed components: take them afresh from the live ones.
+    auto steppers = [this](std::vector<Component*>& list, bool Component::*has_step) {
+        list.clear();
+        for (Component* c : m_components)
+            if (c->*has_step) list.push_back(c);
+    };
+    steppers(m_fixed_steppers, &Component::m_has_fixed);
+    steppers(m_frame_steppers, &Component::m_has_frame);
+    steppers(m_overlay_drawers, &Component::m_has_overlay);
     m_components_dirty = false;
+}
+
+template <class Step>
+void Engine::run_step_list(std::vector<Component*>& list, bool Component::*has_step, Step step) {
+    // Components added by a step wait for the next walk (they have not started anyway).
+    // Indexes, not iterators: adding one grows the list. Those still with the step are moved
+    // down over those without it as the walk goes, keeping their order.
+    const std::size_t n = list.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!(c->*has_step)) continue;
+        if (c->m_started && c->is_active_and_enabled()) step(c);
+        if (c->*has_step) list[kept++] = c;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
+               list.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 // ---------------------------------------------------------------- frame
@@ -281,11 +310,8 @@ void Engine::run_held_pass(double real_seconds) {
 void Engine::draw_phase() {
     m_phase = Phase::Draw;
     for (EngineSystem* s : m_systems) s->draw();
-    for (std::size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_has_overlay && c->m_started && c->is_active_and_enabled())
-            guarded(c, "overlay draw", [&] { c->on_draw_overlay(); });
-    }
+    run_step_list(m_overlay_drawers, &Component::m_has_overlay,
+                  [](Component* c) { guarded(c, "overlay draw", [c] { c->on_draw_overlay(); }); });
     for (EngineSystem* s : m_systems) s->present();
 }
 
@@ -349,12 +375,8 @@ void Engine::run_pending_starts() {
 void Engine::run_fixed_steps() {
     while (m_clock.next_fixed_step()) {
         m_clock.set_in_fixed_step(true);
-        std::size_t n = m_components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_components[i];
-            if (c && c->m_has_fixed && c->m_started && c->is_active_and_enabled())
-                guarded(c, "fixed step", [&] { c->on_fixed_step(); });
-        }
+        run_step_list(m_fixed_steppers, &Component::m_has_fixed,
+                      [](Component* c) { guarded(c, "fixed step", [c] { c->on_fixed_step(); }); });
         for (EngineSystem* s : m_systems) s->after_fixed_step();
         m_clock.set_in_fixed_step(false);
     }
@@ -362,12 +384,8 @@ void Engine::run_fixed_steps() {
 
 void Engine::run_frame_steps() {
     // Components added during the frame steps wait for their start, next frame.
-    std::size_t n = m_components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_has_frame && c->m_started && c->is_active_and_enabled())
-            guarded(c, "frame step", [&] { c->on_frame(); });
-    }
+    run_step_list(m_frame_steppers, &Component::m_has_frame,
+                  [](Component* c) { guarded(c, "frame step", [c] { c->on_frame(); }); });
 }
 
 void Engine::end_of_frame() {

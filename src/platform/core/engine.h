@@ -171,6 +171,8 @@ class Engine {
     void remove_component(Component& c);
     void apply_scene_load(int index);
     void compact_components();
+    template <class Step>
+    void run_step_list(std::vector<Component*>& list, bool Component::*has_step, Step step);
     SceneObject* copy_tree(const SceneObject& original, SceneObject* parent,
                            SlotTable::Remap& remap,
                            std::vector<std::pair<const Component*, SlotTable::Id>>& comps,
@@ -184,8 +186,16 @@ class Engine {
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;  // scene objects and templates
     std::vector<Component*> m_components;                 // live components, creation order
-    std::vector<Component*> m_pending_create_on_load;     // during a scene build
-    std::vector<Component*> m_start_queue;                // created, not yet started
+    // The components of m_components whose class may still have a fixed step, a frame step
+    // or an overlay draw step, in the same order: the step loops walk these instead of every
+    // component. A class found to have none (its m_has_* flag cleared) drops out at the next
+    // walk. Removed components stay in them, as dangling pointers, only until
+    // compact_components rebuilds them, which runs before the next walk.
+    std::vector<Component*> m_fixed_steppers;
+    std::vector<Component*> m_frame_steppers;
+    std::vector<Component*> m_overlay_drawers;
+    std::vector<Component*> m_pending_create_on_load;  // during a scene build
+    std::vector<Component*> m_start_queue;             // created, not yet started
     bool m_components_dirty = false;
     std::vector<Handle<SceneObject>> m_destroy_queue;
     std::vector<Handle<Component>> m_component_destroy_queue;

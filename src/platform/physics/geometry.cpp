@@ -344,6 +344,19 @@ Aabb ColliderShape::world_aabb(const Pose2& pose) const {
     return box;
 }
 
+Aabb ColliderShape::any_angle_aabb(glm::vec2 position, glm::vec2 scale) const {
+    if (!finite(position)) return Aabb::empty();
+    const Built& built = built_for(scale);
+    if (built.parts.empty()) return Aabb::empty();
+    // Every point of the pieces lies within `reach` of `centre` (in scaled local units), so
+    // within |centre| + reach of the position whatever the turn. The margin is far more than
+    // the rounding of world_aabb's products and sums: a thousandth of that radius, plus a few
+    // float steps at the position's magnitude.
+    const float radius = built.centre.Length() + built.reach;
+    const float r = radius * 1.001f + 1e-4f + 1e-6f * (std::abs(position.x) + std::abs(position.y));
+    return Aabb{position - glm::vec2(r), position + glm::vec2(r)};
+}
+
 bool overlaps(const ColliderShape& a, const Pose2& pa, const ColliderShape& b, const Pose2& pb) {
     if (!finite_placement(pa) || !finite_placement(pb)) return false;
     const ColliderShape::Built& ba = a.built_for(pa.scale);

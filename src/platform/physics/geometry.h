@@ -95,6 +95,12 @@ class ColliderShape {
 
     // The smallest world box around the shape at this pose.
     Aabb world_aabb(const Pose2& pose) const;
+    // A box around the shape at this world position and scale that holds world_aabb at every
+    // angle: a square about the position, as wide as the pieces' bounding circle reaches, with
+    // room for rounding. It needs no angle, so a broadphase can file shapes with it and work
+    // out the exact box only for the few that a query reaches. Empty when the position is not
+    // finite or the shape has no pieces at this scale (world_aabb is empty then too).
+    Aabb any_angle_aabb(glm::vec2 position, glm::vec2 scale) const;
 
     // True when any piece of a overlaps any piece of b. A clear gap is no overlap, any
     // interpenetration is one; shapes that only touch may go either way.

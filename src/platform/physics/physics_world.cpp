@@ -43,7 +43,7 @@ void PhysicsWorld::evaluate() {
         const SceneObject& o = c->object();
         if (!o.active_in_hierarchy()) continue;
         const ColliderShape& shape = c->shape();
-        Proxy p{c, o.owning_body(), {}, {}, c->m_sequence, false};
+        Proxy p{c, o.owning_body(), {}, {}, c->m_sequence, false, false, false};
         if (shape.kind() == ColliderShape::Kind::circle && shape.offset() == glm::vec2(0.0f)) {
             // A centred circle's box needs no rotation: leave the angle for the few pairs
             // that reach the exact test.
@@ -54,9 +54,23 @@ void PhysicsWorld::evaluate() {
             float r = shape.radius() * std::max(std::abs(scale.x), std::abs(scale.y));
             p.box = Aabb{p.pose.position - glm::vec2(r), p.pose.position + glm::vec2(r)};
             p.angle_pending = true;
+        } else if (!p.body) {
+            // It never queries: file it under a box for any angle (see the header).
+            glm::vec3 pos = o.position();
+            glm::vec3 scale = o.lossy_scale();
+            p.pose.position = {pos.x, pos.y};
+            p.pose.scale = {scale.x, scale.y};
+            p.box = shape.any_angle_aabb(p.pose.position, p.pose.scale);
+            p.angle_pending = true;
+            p.loose = true;
+            p.exact_pending = true;
+            // (A loose box that overflows is no use: take the exact one, as for the others.)
+            if (!p.box.is_valid()) {
+                p.loose = false;
+                make_exact(p);
+            }
         } else {
-            p.pose = c->world_pose();
-            p.box = shape.world_aabb(p.pose);
+            make_exact(p);
         }
         if (!p.box.is_valid()) continue;
         m_grid.insert(static_cast<std::uint32_t>(m_proxies.size()), p.box);
@@ -75,6 +89,12 @@ void PhysicsWorld::evaluate() {
             if (b.body && j < i) return;
             if (a.body == b.body) return;
             if (!a.collider->is_trigger() && !b.collider->is_trigger()) return;
+            if (b.loose) {
+                // Found by its loose box: it counts where its exact box would have been found.
+                Proxy& lazy = m_proxies[j];
+                if (lazy.exact_pending) make_exact(lazy);
+                if (!lazy.box.is_valid() || !overlaps(lazy.box, a.box)) return;
+            }
             if (!overlaps(a.collider->shape(), pose_of(i), b.collider->shape(), pose_of(j))) return;
             bool a_first = a.sequence < b.sequence;
             const Proxy& lo = a_first ? a : b;
@@ -117,6 +137,13 @@ const Pose2& PhysicsWorld::pose_of(std::size_t index) {
         p.angle_pending = false;
     }
     return p.pose;
+}
+
+void PhysicsWorld::make_exact(Proxy& p) {
+    p.pose = p.collider->world_pose();
+    p.box = p.collider->shape().world_aabb(p.pose);
+    p.angle_pending = false;
+    p.exact_pending = false;
 }
 
 void PhysicsWorld::tell(Collider& self, Collider& other, bool begin) {

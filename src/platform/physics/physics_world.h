@@ -16,7 +16,11 @@
 //
 // Broadphase: a uniform grid rebuilt each step, queried only by colliders that belong to a
 // body, since pairs where neither side has one never count (bench/broadphase_bench.cpp
-// compares it with Box2D's dynamic tree).
+// compares it with Box2D's dynamic tree). The colliders that query go in with their exact
+// boxes; the others (most of them), unless they are centred circles, go in with a box that
+// holds them at any angle, and the angle and the exact box are worked out only for those that
+// a query reaches, which then count only when the exact box overlaps too: the same pairs as
+// exact boxes everywhere, without turning every shape at every step.
 
 #include <cstdint>
 #include <vector>
@@ -63,6 +67,10 @@ class PhysicsWorld : public EngineSystem {
         Aabb box;
         std::uint64_t sequence;
         bool angle_pending;  // pose.angle_rad not computed yet
+        // The grid holds a looser box (ColliderShape::any_angle_aabb) than the exact one...
+        bool loose;
+        // ... and the exact box and pose have not been worked out yet (box is the loose one).
+        bool exact_pending;
     };
     struct Contact {
         Handle<Collider> first;  // the lower collider
@@ -73,6 +81,8 @@ class PhysicsWorld : public EngineSystem {
 
     void tell(Collider& self, Collider& other, bool begin);
     const Pose2& pose_of(std::size_t index);
+    // The collider's world pose and exact box, as found for a proxy that goes in exactly.
+    static void make_exact(Proxy& p);
 
     Engine& m_engine;
     std::vector<Collider*> m_colliders;
