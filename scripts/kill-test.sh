@@ -11,13 +11,7 @@ cd "$(dirname "$0")/.."
 count=${1:?usage: scripts/kill-test.sh COUNT [SEED]}
 RANDOM=${2:-1}
 # FINBITE_BIN runs an already built game instead of building the release one.
-bin=${FINBITE_BIN:-build/release/src/finbite}
-if [[ -z ${FINBITE_BIN:-} ]]; then
-    scripts/install-deps.sh
-    jobs=$(nproc 2>/dev/null || echo 2)
-    cmake --preset release >/dev/null
-    cmake --build --preset release -j "$jobs" --target finbite
-fi
+source scripts/lib/release-game.sh
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT

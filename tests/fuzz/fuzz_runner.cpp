@@ -3,8 +3,6 @@
 // than a few frames of play, or for a screenshot (a file anywhere), is only parsed. Whatever
 // the script does, the run ends with 0 or 1 and the game stays usable for the next one.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
+#include "fuzz_support.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -45,11 +44,9 @@ game::GameApp& app() {
     static game::GameApp* instance = [] {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        fb::Log::set_stderr_enabled(false);
-        const char* tmp = std::getenv("TMPDIR");
+        fuzz::quiet_console();
         game::GameAppOptions o;
-        o.session.data_dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
-                             ("finbite-fuzz-runner-" + std::to_string(::getpid()));
+        o.session.data_dir = fuzz::scratch_path("runner");
         o.session.log_to_file = false;
         o.ads = game::headless_ad_settings();
         auto* a = new game::GameApp(o);

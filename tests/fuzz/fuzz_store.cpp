@@ -2,37 +2,19 @@
 // fails or throws: the store reads it, or moves it aside and starts empty; either way it
 // then takes a write and hands the value back.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "fuzz_support.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
-namespace {
-
-std::filesystem::path scratch_dir() {
-    const char* tmp = std::getenv("TMPDIR");
-    auto dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
-               ("finbite-fuzz-store-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path dir = scratch_dir();
-    static const bool quiet = [] {
-        fb::Log::set_stderr_enabled(false);
-        return true;
-    }();
-    (void)quiet;
+    static const std::filesystem::path dir = fuzz::scratch_dir("store");
+    fuzz::quiet_console();
     // A fresh folder each time: nothing moved aside earlier piles up.
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
