@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -313,6 +314,36 @@ VectorArt& VectorArt::stroke(std::span<const glm::vec2> points, float width, con
 PictureRef VectorArt::build(std::string name) const {
     return std::make_shared<const Picture>(std::move(name), m_native_size, m_pixels_per_unit,
                                            m_mesh);
+}
+
+ComposedPicture compose_pictures(std::string name, float pixels_per_unit,
+                                 std::span<const PictureLayer> layers) {
+    if (!(pixels_per_unit > 0.0f))
+        throw std::invalid_argument("compose_pictures: pixels per unit must be positive");
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const PictureLayer& layer : layers) {
+        if (!layer.picture) throw std::invalid_argument("compose_pictures: a layer has no picture");
+        lo = glm::min(lo, layer.centre - 0.5f * glm::abs(layer.size));
+        hi = glm::max(hi, layer.centre + 0.5f * glm::abs(layer.size));
+    }
+    if (layers.empty()) lo = hi = glm::vec2(0.0f);
+    const glm::vec2 centre = 0.5f * (lo + hi);
+    PictureMesh mesh;
+    for (const PictureLayer& layer : layers) {
+        // A layer's mesh pixel is size / native size world units; the result's is
+        // 1 / pixels_per_unit.
+        const glm::vec2 native = glm::max(layer.picture->native_size(), glm::vec2(1e-3f));
+        const glm::vec2 scale = layer.size / native * pixels_per_unit;
+        const glm::vec2 offset = (layer.centre - centre) * pixels_per_unit;
+        const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+        const PictureMesh& m = layer.picture->mesh();
+        for (const PictureVertex& v : m.vertices)
+            mesh.vertices.push_back({offset + v.position * scale, v.color});
+        for (const std::uint32_t i : m.indices) mesh.indices.push_back(first + i);
+    }
+    auto picture = std::make_shared<const Picture>(std::move(name), (hi - lo) * pixels_per_unit,
+                                                   pixels_per_unit, std::move(mesh));
+    return {std::move(picture), centre};
 }
 
 void PictureLibrary::add(PictureRef picture) {

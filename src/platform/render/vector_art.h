@@ -79,6 +79,25 @@ void append_stroke(PictureMesh& mesh, std::span<const glm::vec2> points, float w
 std::vector<glm::vec2> rounded_rect_outline(glm::vec2 min, glm::vec2 max, float radius,
                                             int corner_segments = 0);
 
+// One picture made of several, each stretched over its own rectangle (world units, centre
+// and size) and drawn in the order given: a scene that never moves within itself (a backdrop
+// of layers) drawn as one picture, so a renderer rasterises the layers together once and
+// copies the result, opaque wherever a layer below is, instead of blending every layer over
+// the others each frame. The result is as large as the rectangles' bounds, at
+// `pixels_per_unit`; `centre` (world units) is the middle of those bounds, where a sprite of
+// it at scale 1 puts every layer where its own rectangle says.
+struct PictureLayer {
+    PictureRef picture;
+    glm::vec2 centre{0.0f};
+    glm::vec2 size{1.0f};
+};
+struct ComposedPicture {
+    PictureRef picture;
+    glm::vec2 centre{0.0f};
+};
+ComposedPicture compose_pictures(std::string name, float pixels_per_unit,
+                                 std::span<const PictureLayer> layers);
+
 class VectorArt {
   public:
     explicit VectorArt(glm::vec2 native_size_px, float pixels_per_unit = 100.0f);

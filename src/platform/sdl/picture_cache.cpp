@@ -56,10 +56,6 @@ PictureCache::PictureCache(SDL_Renderer* target) : m_target(target) {}
 
 PictureCache::~PictureCache() {
     clear();
-    if (m_black_renderer) SDL_DestroyRenderer(m_black_renderer);
-    if (m_white_renderer) SDL_DestroyRenderer(m_white_renderer);
-    if (m_black) SDL_FreeSurface(m_black);
-    if (m_white) SDL_FreeSurface(m_white);
 }
 
 void PictureCache::clear() {
@@ -81,18 +77,6 @@ void PictureCache::drop(Tile& tile) {
         ++m_stats.evicted;
     }
     tile.state = Tile::State::Pending;
-}
-
-void PictureCache::ensure_scratch() {
-    if (m_black) return;
-    // RGB888, the format of the windows' surfaces, so that the triangles blend exactly as
-    // they would on the screen.
-    m_black =
-        SDL_CreateRGBSurfaceWithFormat(0, kWholeLimit, kWholeLimit, 32, SDL_PIXELFORMAT_RGB888);
-    m_white =
-        SDL_CreateRGBSurfaceWithFormat(0, kWholeLimit, kWholeLimit, 32, SDL_PIXELFORMAT_RGB888);
-    if (m_black) m_black_renderer = SDL_CreateSoftwareRenderer(m_black);
-    if (m_white) m_white_renderer = SDL_CreateSoftwareRenderer(m_white);
 }
 
 PictureCache::Variant* PictureCache::variant_for(const DrawPicture& p, const Key& key,
@@ -134,63 +118,37 @@ PictureCache::Variant* PictureCache::variant_for(const DrawPicture& p, const Key
 }
 
 bool PictureCache::rasterise(Variant& v, int index) {
-    ensure_scratch();
-    if (!m_black_renderer || !m_white_renderer) return false;
     const int col = index % v.tiles.x, row = index / v.tiles.x;
     const int tu = col * v.tile_size, tv = row * v.tile_size;
     const int w = std::min(v.tile_size, v.size.x - tu), h = std::min(v.tile_size, v.size.y - tv);
-    const SDL_Rect area{0, 0, w, h};
-    // The surfaces keep the clip rectangle of their renderer's last drawing: clear it first.
-    SDL_SetClipRect(m_black, nullptr);
-    SDL_SetClipRect(m_white, nullptr);
-    SDL_FillRect(m_black, &area, SDL_MapRGB(m_black->format, 0, 0, 0));
-    SDL_FillRect(m_white, &area, SDL_MapRGB(m_white->format, 255, 255, 255));
-    // Clipped to the tile: the backdrops' large triangles would fill the whole scratch surface.
-    SDL_RenderSetClipRect(m_black_renderer, &area);
-    SDL_RenderSetClipRect(m_white_renderer, &area);
+    m_canvas.reset(w, h);
 
-    // The triangles in mesh order; runs of opaque ones are drawn without blending, which puts
-    // the same pixels down and spares the blending's scratch surface per triangle.
+    // The triangles in mesh order, those that reach the tile.
     const PictureMesh& mesh = v.picture->mesh();
     const float fx = v.mirrored ? -1.0f : 1.0f;
-    bool run_opaque = true;
     bool any = false;
-    m_vertices.clear();
-    auto flush = [&] {
-        if (m_vertices.empty()) return;
-        const SDL_BlendMode mode = run_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        for (SDL_Renderer* r : {m_black_renderer, m_white_renderer}) {
-            SDL_SetRenderDrawBlendMode(r, mode);
-            SDL_RenderGeometry(r, nullptr, m_vertices.data(), static_cast<int>(m_vertices.size()),
-                               nullptr, 0);
-        }
-        m_vertices.clear();
-    };
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        SDL_Vertex tri[3];
+        glm::vec2 at[3];
+        Rgba color[3];
         glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-        bool opaque = true;
+        bool valid = true;
         for (int k = 0; k < 3; ++k) {
-            const PictureVertex& pv = mesh.vertices[mesh.indices[i + k]];
-            const glm::vec2 at(
-                (fx * pv.position.x - v.origin.x) * v.scale.x - static_cast<float>(tu),
-                (v.origin.y - pv.position.y) * v.scale.y - static_cast<float>(tv));
-            lo = glm::min(lo, at);
-            hi = glm::max(hi, at);
-            const Rgba c = modulate(pv.color, v.tint);
-            opaque = opaque && c.a == 255;
-            tri[k].position = SDL_FPoint{at.x, at.y};
-            tri[k].color = SDL_Color{c.r, c.g, c.b, c.a};
-            tri[k].tex_coord = SDL_FPoint{0.0f, 0.0f};
+            const std::uint32_t vi = mesh.indices[i + static_cast<std::size_t>(k)];
+            if (vi >= mesh.vertices.size()) {
+                valid = false;
+                break;
+            }
+            const PictureVertex& pv = mesh.vertices[vi];
+            at[k] = {(fx * pv.position.x - v.origin.x) * v.scale.x - static_cast<float>(tu),
+                     (v.origin.y - pv.position.y) * v.scale.y - static_cast<float>(tv)};
+            lo = glm::min(lo, at[k]);
+            hi = glm::max(hi, at[k]);
+            color[k] = modulate(pv.color, v.tint);
         }
-        if (hi.x < -1.0f || hi.y < -1.0f || lo.x > static_cast<float>(w) + 1.0f ||
+        if (!valid || hi.x < -1.0f || hi.y < -1.0f || lo.x > static_cast<float>(w) + 1.0f ||
             lo.y > static_cast<float>(h) + 1.0f)
             continue;
-        if (opaque != run_opaque) {
-            flush();
-            run_opaque = opaque;
-        }
-        m_vertices.insert(m_vertices.end(), tri, tri + 3);
+        m_canvas.fill_triangle(at, color);
         any = true;
     }
     Tile& tile = v.grid[static_cast<std::size_t>(index)];
@@ -199,63 +157,26 @@ bool PictureCache::rasterise(Variant& v, int index) {
         tile.state = Tile::State::Empty;
         return true;
     }
-    flush();
-    SDL_RenderFlush(m_black_renderer);
-    SDL_RenderFlush(m_white_renderer);
-
-    // Over black a pixel is its colour times its coverage; over white the coverage's
-    // complement is added: the difference gives the coverage, the black one the colour.
-    m_pixels.resize(static_cast<std::size_t>(w) * h);
-    bool all_opaque = true, all_clear = true;
-    for (int y = 0; y < h; ++y) {
-        const auto* kb =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(m_black->pixels) +
-                                            static_cast<std::ptrdiff_t>(y) * m_black->pitch);
-        const auto* kw =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(m_white->pixels) +
-                                            static_cast<std::ptrdiff_t>(y) * m_white->pitch);
-        std::uint32_t* out = m_pixels.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t black = kb[x] & 0xffffffu, white = kw[x] & 0xffffffu;
-            if (black == white) {
-                out[x] = 0xff000000u | black;
-                all_clear = false;
-                continue;
-            }
-            const int br = static_cast<int>(black >> 16),
-                      bg = static_cast<int>((black >> 8) & 0xff),
-                      bb = static_cast<int>(black & 0xff);
-            const int wr = static_cast<int>(white >> 16),
-                      wg = static_cast<int>((white >> 8) & 0xff),
-                      wb = static_cast<int>(white & 0xff);
-            all_opaque = false;
-            const int gap =
-                (std::max(0, wr - br) + std::max(0, wg - bg) + std::max(0, wb - bb) + 1) / 3;
-            const int alpha = 255 - std::min(gap, 255);
-            if (alpha <= 0) {
-                out[x] = 0;
-                continue;
-            }
-            all_clear = false;
-            auto straight = [alpha](int c) {
-                return static_cast<std::uint32_t>(std::min(255, (c * 255 + alpha / 2) / alpha));
-            };
-            out[x] = (static_cast<std::uint32_t>(alpha) << 24) | (straight(br) << 16) |
-                     (straight(bg) << 8) | straight(bb);
-        }
-    }
-
+    const RasterCanvas::Summary summary = m_canvas.summary();
     m_frame_texels += static_cast<std::size_t>(w) * h;
-    if (all_clear) {
+    if (summary.all_clear) {
         tile.state = Tile::State::Empty;
         return true;
     }
+    // Opaque tiles of a tiled picture (always drawn upright, so never blended) have no alpha
+    // channel: in the windows' own format their copy is a plain copy of memory.
+    const bool no_alpha = summary.all_opaque && v.grid.size() > 1;
     SDL_Texture* tex =
-        SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_CreateTexture(m_target, no_alpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return false;
-    SDL_UpdateTexture(tex, nullptr, m_pixels.data(), w * 4);
-    tile.opaque = all_opaque;
-    tile.blending = !all_opaque;
+    // Opaque pixels are the same premultiplied or not.
+    if (!summary.all_opaque) m_canvas.straight(m_pixels);
+    SDL_UpdateTexture(tex, nullptr,
+                      summary.all_opaque ? m_canvas.premultiplied().data() : m_pixels.data(),
+                      w * 4);
+    tile.opaque = summary.all_opaque;
+    tile.blending = !summary.all_opaque;
     SDL_SetTextureBlendMode(tex, tile.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     tile.texture = tex;
     tile.state = Tile::State::Ready;

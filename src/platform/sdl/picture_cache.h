@@ -13,11 +13,11 @@
 // view are rasterised, tiles that come out fully transparent hold no texture, and fully opaque
 // ones are copied without blending.
 //
-// Rasterisation draws the triangles, with the tint applied per vertex exactly as the direct
-// drawing does, once over black and once over white with a software renderer; the two results
-// give each pixel's colour and coverage. Where the picture is opaque the texture holds the very
-// colours the direct drawing would put on the screen; where it is translucent it holds the
-// colour and alpha that blend to the same result within rounding.
+// Rasterisation fills the triangles, with the tint applied per vertex exactly as the direct
+// drawing does, into a RasterCanvas: the same pixels covered as by the direct drawing, in
+// premultiplied colour, then turned into a straight-alpha texture. Where the picture is opaque
+// the texture holds the very colours the direct drawing would put on the screen; where it is
+// translucent it holds the colour and alpha that blend to the same result within rounding.
 //
 // Tiles just outside the window are rasterised ahead, a couple at the end of each frame that
 // had nothing else to rasterise, so that the camera scrolling over the sea rarely waits for
@@ -40,11 +40,10 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/raster_canvas.h"
 
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
-struct SDL_Vertex;
 
 namespace fb {
 
@@ -137,7 +136,6 @@ class PictureCache {
                          glm::vec2 c1, glm::vec2 t);
     bool rasterise(Variant& v, int index);
     void drop(Tile& tile);
-    void ensure_scratch();
 
     SDL_Renderer* m_target;
     std::unordered_map<Key, Variant, KeyHash> m_variants;
@@ -148,13 +146,8 @@ class PictureCache {
     std::size_t m_frame_texels = 0;  // rasterised this frame
     PictureCacheStats m_stats;
 
-    // Rasterisation: the same triangles over black and over white.
-    SDL_Surface* m_black = nullptr;
-    SDL_Surface* m_white = nullptr;
-    SDL_Renderer* m_black_renderer = nullptr;
-    SDL_Renderer* m_white_renderer = nullptr;
-    std::vector<SDL_Vertex> m_vertices;
-    std::vector<std::uint32_t> m_pixels;
+    RasterCanvas m_canvas;                // the tile being rasterised
+    std::vector<std::uint32_t> m_pixels;  // its pixels for the texture
     std::vector<TileRef> m_visible;
     std::vector<TileRef> m_ahead;  // tiles of this frame just outside the window
     std::vector<TileRef> m_lru;

@@ -18,5 +18,7 @@ inline constexpr float kCameraHalfHeight = 5.0f;
 inline constexpr float kFishReach = 1.0f;  // half the length of a fully grown player fish
 inline constexpr float kSeaHalfWidth = 22.0f;
 inline constexpr float kSeaHalfHeight = 21.0f;
+// The resolution of the sea's picture as a mesh (the renderer draws it at the window's).
+inline constexpr float kSeaPixelsPerUnit = 32.0f;
 
 }  // namespace game::gameplay

@@ -1,0 +1,229 @@
+#include "platform/render/raster_canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace fb {
+namespace {
+
+// Corners are kept in half pixels, so pixel centres (x + 0.5, y + 0.5) are whole numbers.
+struct Point {
+    std::int64_t x, y;
+};
+
+std::int64_t cross(Point a, Point b, std::int64_t cx, std::int64_t cy) {
+    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// Whether the edge a -> b is a top or a left edge of its triangle: centres exactly on such
+// an edge are covered, on the others they are not.
+bool top_left(Point a, Point b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// Divisions rounded down and up, for a positive divisor.
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
+// x / 255 rounded to nearest, for x up to 255 * 255.
+std::uint32_t div255(std::uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+std::uint32_t premultiply(int r, int g, int b, int a) {
+    const auto ua = static_cast<std::uint32_t>(a);
+    return (ua << 24) | (div255(static_cast<std::uint32_t>(r) * ua) << 16) |
+           (div255(static_cast<std::uint32_t>(g) * ua) << 8) |
+           div255(static_cast<std::uint32_t>(b) * ua);
+}
+
+// `src` (premultiplied) over `dst`, where `keep` = 255 - the alpha of src: two channels at a
+// time, each product below 65536.
+std::uint32_t over(std::uint32_t dst, std::uint32_t src, std::uint32_t keep) {
+    std::uint32_t rb = (dst & 0x00ff00ffu) * keep + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    std::uint32_t ag = ((dst >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return src + (ag | rb);
+}
+
+// Far beyond any canvas, small enough that the products of the edge functions stay exact.
+constexpr float kCoordinateLimit = 1.0e7f;
+
+}  // namespace
+
+void RasterCanvas::reset(int width, int height) {
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0u);
+}
+
+void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&color)[3]) {
+    Point p[3];
+    for (int k = 0; k < 3; ++k) {
+        const glm::vec2 c = corner[k];
+        if (!(std::abs(c.x) < kCoordinateLimit && std::abs(c.y) < kCoordinateLimit)) return;
+        p[k] = {2 * static_cast<std::int64_t>(std::floor(c.x)),
+                2 * static_cast<std::int64_t>(std::floor(c.y))};
+    }
+    const std::int64_t signed_area = cross(p[0], p[1], p[2].x, p[2].y);
+    if (signed_area == 0) return;
+    const bool clockwise = signed_area > 0;
+    const std::int64_t sign = clockwise ? 1 : -1;
+    const std::int64_t area = signed_area * sign;
+
+    // Edge i is the one opposite corner i; its function at pixel (x, y) is
+    // base[i] + step_x[i] * x + step_y[i] * y, at least 0 (or 1, off the top-left edges)
+    // inside, and the three add up to `area`.
+    std::int64_t base[3], step_x[3], step_y[3], bias[3];
+    for (int i = 0; i < 3; ++i) {
+        const Point a = p[(i + 1) % 3], b = p[(i + 2) % 3];
+        base[i] = sign * cross(a, b, 1, 1);
+        step_x[i] = -sign * 2 * (b.y - a.y);
+        step_y[i] = sign * 2 * (b.x - a.x);
+        bias[i] = top_left(a, b, clockwise) ? 0 : -1;
+    }
+
+    const std::int64_t min_x = std::min({p[0].x, p[1].x, p[2].x}) / 2;
+    const std::int64_t max_x = std::max({p[0].x, p[1].x, p[2].x}) / 2;
+    const std::int64_t min_y = std::min({p[0].y, p[1].y, p[2].y}) / 2;
+    const std::int64_t max_y = std::max({p[0].y, p[1].y, p[2].y}) / 2;
+    const std::int64_t x_first = std::max<std::int64_t>(min_x, 0);
+    const std::int64_t x_last = std::min<std::int64_t>(max_x, m_width) - 1;
+    const std::int64_t y_first = std::max<std::int64_t>(min_y, 0);
+    const std::int64_t y_last = std::min<std::int64_t>(max_y, m_height) - 1;
+    if (x_first > x_last || y_first > y_last) return;
+
+    const bool uniform = color[0] == color[1] && color[1] == color[2];
+    const bool opaque = color[0].a == 255 && color[1].a == 255 && color[2].a == 255;
+    if (uniform && color[0].a == 0) return;
+    const std::uint32_t flat =
+        uniform ? premultiply(color[0].r, color[0].g, color[0].b, color[0].a) : 0u;
+    const std::uint32_t flat_keep = 255u - color[0].a;
+
+    // Interpolated channels: (sum of edge function times the corner's value) / area, linear
+    // in x along a row.
+    const double inv_area = 1.0 / static_cast<double>(area);
+    double channel_step[4] = {};
+    auto value = [&](int k, int ch) -> double {
+        const Rgba c = color[k];
+        return ch == 0 ? c.r : ch == 1 ? c.g : ch == 2 ? c.b : c.a;
+    };
+    if (!uniform)
+        for (int ch = 0; ch < 4; ++ch)
+            for (int i = 0; i < 3; ++i)
+                channel_step[ch] += static_cast<double>(step_x[i]) * value(i, ch) * inv_area;
+
+    for (std::int64_t y = y_first; y <= y_last; ++y) {
+        std::int64_t lo = x_first, hi = x_last;
+        std::int64_t row[3];
+        bool empty = false;
+        for (int i = 0; i < 3 && !empty; ++i) {
+            row[i] = base[i] + step_y[i] * y;
+            const std::int64_t v = row[i] + bias[i];
+            if (step_x[i] > 0)
+                lo = std::max(lo, ceil_div(-v, step_x[i]));
+            else if (step_x[i] < 0)
+                hi = std::min(hi, floor_div(v, -step_x[i]));
+            else if (v < 0)
+                empty = true;
+        }
+        if (empty || lo > hi) continue;
+        std::uint32_t* out = m_pixels.data() + static_cast<std::size_t>(y) * m_width;
+        if (uniform) {
+            if (opaque) {
+                std::fill(out + lo, out + hi + 1, flat);
+            } else {
+                for (std::int64_t x = lo; x <= hi; ++x) out[x] = over(out[x], flat, flat_keep);
+            }
+            continue;
+        }
+        double channel[4];
+        for (int ch = 0; ch < 4; ++ch) {
+            double sum = 0.0;
+            for (int i = 0; i < 3; ++i)
+                sum += static_cast<double>(row[i] + step_x[i] * lo) * value(i, ch);
+            channel[ch] = sum * inv_area;
+        }
+        // A hair above, so that a value landing exactly on a whole number keeps it.
+        auto level = [](double c) { return std::clamp(static_cast<int>(c + 1e-7), 0, 255); };
+        const double span = static_cast<double>(hi - lo);
+        if (std::abs(channel_step[0]) * span < 0.25 && std::abs(channel_step[1]) * span < 0.25 &&
+            std::abs(channel_step[2]) * span < 0.25 && std::abs(channel_step[3]) * span < 0.25) {
+            // The colour changes by less than a quarter of a level along this row (the common
+            // vertical gradient): one colour for the whole row, from its middle.
+            const double half = 0.5 * span;
+            const int r = level(channel[0] + half * channel_step[0]);
+            const int g = level(channel[1] + half * channel_step[1]);
+            const int b = level(channel[2] + half * channel_step[2]);
+            const int a = opaque ? 255 : level(channel[3] + half * channel_step[3]);
+            if (a == 0) continue;
+            const std::uint32_t src = premultiply(r, g, b, a);
+            if (a == 255) {
+                std::fill(out + lo, out + hi + 1, src);
+            } else {
+                const std::uint32_t keep = 255u - static_cast<std::uint32_t>(a);
+                for (std::int64_t x = lo; x <= hi; ++x) out[x] = over(out[x], src, keep);
+            }
+            continue;
+        }
+        for (std::int64_t x = lo; x <= hi; ++x) {
+            const int r = level(channel[0]), g = level(channel[1]), b = level(channel[2]);
+            const int a = opaque ? 255 : level(channel[3]);
+            channel[0] += channel_step[0];
+            channel[1] += channel_step[1];
+            channel[2] += channel_step[2];
+            channel[3] += channel_step[3];
+            if (a == 0) continue;
+            if (a == 255) {
+                out[x] = 0xff000000u | (static_cast<std::uint32_t>(r) << 16) |
+                         (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+                continue;
+            }
+            out[x] = over(out[x], premultiply(r, g, b, a), 255u - static_cast<std::uint32_t>(a));
+        }
+    }
+}
+
+RasterCanvas::Summary RasterCanvas::summary() const {
+    std::uint32_t lowest = 255, highest = 0;
+    for (const std::uint32_t p : m_pixels) {
+        lowest = std::min(lowest, p >> 24);
+        highest = std::max(highest, p >> 24);
+    }
+    return {lowest == 255 && !m_pixels.empty(), highest == 0};
+}
+
+void RasterCanvas::straight(std::vector<std::uint32_t>& out) const {
+    // 255 / alpha in 16.16 fixed point, rounded up: colour * it >> 16 is the straight colour,
+    // within one level; at alpha 255 it is exactly 1, at alpha 0 it is 0.
+    static const auto reciprocal = [] {
+        std::array<std::uint32_t, 256> r{};
+        for (std::uint32_t a = 1; a < 256; ++a) r[a] = (255u * 65536u + a - 1) / a;
+        return r;
+    }();
+    out.resize(m_pixels.size());
+    for (std::size_t i = 0; i < m_pixels.size(); ++i) {
+        const std::uint32_t p = m_pixels[i];
+        const std::uint32_t a = p >> 24;
+        if (a == 255) {
+            out[i] = p;
+            continue;
+        }
+        const std::uint32_t k = reciprocal[a];
+        auto unmultiply = [k](std::uint32_t c) { return std::min(255u, (c * k + 32768u) >> 16); };
+        out[i] = a == 0 ? 0u
+                        : (a << 24) | (unmultiply((p >> 16) & 0xff) << 16) |
+                              (unmultiply((p >> 8) & 0xff) << 8) | unmultiply(p & 0xff);
+    }
+}
+
+}  // namespace fb

@@ -1,0 +1,51 @@
+#pragma once
+// Coloured triangles rasterised in software into a canvas of premultiplied pixels: what the
+// picture cache turns into textures.
+//
+// Coverage follows the software renderer's rule for its own triangles: corners moved to whole
+// pixels, a pixel covered when its centre is inside, and the top-left rule for centres on an
+// edge. A picture rasterised here therefore covers the very pixels its triangles cover when
+// they are drawn directly, and neighbouring triangles of a mesh neither overlap nor leave a
+// gap. Colours (and alpha) are interpolated per pixel between the corners. A triangle whose
+// corners are all opaque replaces what is under it; any other is blended over it.
+//
+// Each row of a triangle is filled from its first to its last covered pixel, worked out from
+// the edges once per row, so a triangle costs the pixels it covers and a few divisions per
+// row: no test per pixel of its bounding box and no scratch surface per triangle.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/picture.h"
+
+namespace fb {
+
+class RasterCanvas {
+  public:
+    // Clears the canvas to transparent at this size (reusing its memory).
+    void reset(int width, int height);
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // One triangle; corners in canvas pixels, y down.
+    void fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&color)[3]);
+
+    // 0xAARRGGBB, colour premultiplied by alpha, row after row.
+    const std::vector<std::uint32_t>& premultiplied() const { return m_pixels; }
+
+    struct Summary {
+        bool all_opaque = true;  // every pixel has alpha 255 (then the pixels are straight too)
+        bool all_clear = true;   // every pixel has alpha 0
+    };
+    Summary summary() const;
+    // The pixels as straight (not premultiplied) 0xAARRGGBB into `out`; a pixel of alpha 0 is 0.
+    void straight(std::vector<std::uint32_t>& out) const;
+
+  private:
+    int m_width = 0, m_height = 0;
+    std::vector<std::uint32_t> m_pixels;
+};
+
+}  // namespace fb

@@ -1,0 +1,139 @@
+// The software rasteriser behind the picture cache: triangles of a mesh meet without gaps or
+// double-blended seams, the top-left rule decides centres on an edge, colours interpolate,
+// translucent triangles blend in premultiplied colour, and corners far off the canvas or not
+// finite are harmless. Also: pictures composed of layers keep each layer where it was.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/render/raster_canvas.h"
+#include "platform/render/vector_art.h"
+
+namespace fb {
+namespace {
+
+std::uint32_t alpha_at(const RasterCanvas& c, int x, int y) {
+    return c.premultiplied()[static_cast<std::size_t>(y) * c.width() + x] >> 24;
+}
+
+void fill(RasterCanvas& c, glm::vec2 a, glm::vec2 b, glm::vec2 d, Rgba color) {
+    const glm::vec2 corners[3] = {a, b, d};
+    const Rgba colors[3] = {color, color, color};
+    c.fill_triangle(corners, colors);
+}
+
+TEST(RasterCanvas, TrianglesOfAQuadMeetWithoutGapsOrDoubleBlending) {
+    // A quad split along its diagonal, in both windings, at fractional corners: every pixel
+    // whose centre is inside is blended exactly once (alpha 128), every other one not at all.
+    for (const bool clockwise : {false, true}) {
+        RasterCanvas c;
+        c.reset(16, 16);
+        const glm::vec2 p0{2.3f, 1.7f}, p1{13.6f, 2.2f}, p2{12.4f, 14.9f}, p3{1.2f, 13.1f};
+        const Rgba half = rgb(0xffffff, 128);
+        if (clockwise) {
+            fill(c, p0, p2, p1, half);
+            fill(c, p0, p3, p2, half);
+        } else {
+            fill(c, p0, p1, p2, half);
+            fill(c, p0, p2, p3, half);
+        }
+        int covered = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const std::uint32_t a = alpha_at(c, x, y);
+                EXPECT_TRUE(a == 0 || a == 128) << x << "," << y << " alpha " << a;
+                covered += a == 128 ? 1 : 0;
+            }
+        // Corners snap to whole pixels: (2,1) (13,2) (12,14) (1,13), about 137 pixels.
+        EXPECT_NEAR(covered, 137, 12) << (clockwise ? "clockwise" : "counter-clockwise");
+    }
+}
+
+TEST(RasterCanvas, TopLeftRuleAndClipping) {
+    RasterCanvas c;
+    c.reset(8, 8);
+    // An axis-aligned 4 x 4 square from two triangles: exactly pixels 2..5 on both axes.
+    fill(c, {2, 2}, {6, 2}, {6, 6}, rgb(0xff0000));
+    fill(c, {2, 2}, {6, 6}, {2, 6}, rgb(0xff0000));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(alpha_at(c, x, y), (x >= 2 && x < 6 && y >= 2 && y < 6) ? 255u : 0u)
+                << x << "," << y;
+    // Reaching far past the canvas, or not finite: clipped, or nothing drawn.
+    RasterCanvas d;
+    d.reset(8, 8);
+    fill(d, {-1e6f, -1e6f}, {1e6f, -1e6f}, {0, 1e6f}, rgb(0x00ff00));
+    EXPECT_TRUE(d.summary().all_opaque);
+    RasterCanvas e;
+    e.reset(8, 8);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    fill(e, {nan, 0}, {8, 0}, {0, 8}, rgb(0x00ff00));
+    fill(e, {0, 0}, {std::numeric_limits<float>::infinity(), 0}, {0, 8}, rgb(0x00ff00));
+    EXPECT_TRUE(e.summary().all_clear);
+}
+
+TEST(RasterCanvas, ColoursInterpolateAndTranslucentOnesBlend) {
+    RasterCanvas c;
+    c.reset(64, 4);
+    // A horizontal gradient from black to red across the canvas, opaque.
+    const glm::vec2 corners[3] = {{0, 0}, {64, 0}, {0, 64}};
+    const Rgba colors[3] = {rgb(0x000000), rgb(0xff0000), rgb(0x000000)};
+    c.fill_triangle(corners, colors);
+    const auto red = [&](int x) { return (c.premultiplied()[x] >> 16) & 0xff; };
+    EXPECT_LE(red(0), 4u);
+    EXPECT_NEAR(static_cast<double>(red(32)), 130.0, 4.0);
+    EXPECT_GE(red(62), 245u);
+    for (int x = 1; x < 63; ++x) EXPECT_GE(red(x), red(x - 1));
+
+    // Half-transparent white over opaque blue: premultiplied over, then straight again.
+    RasterCanvas d;
+    d.reset(4, 4);
+    fill(d, {-10, -10}, {20, -10}, {-10, 20}, rgb(0x0000ff));
+    fill(d, {-10, -10}, {20, -10}, {-10, 20}, rgb(0xffffff, 128));
+    std::vector<std::uint32_t> straight;
+    d.straight(straight);
+    EXPECT_EQ(straight[0], 0xff8080ffu);
+    // Translucent alone: the straight colour survives premultiplication within a level.
+    RasterCanvas e;
+    e.reset(4, 4);
+    fill(e, {-10, -10}, {20, -10}, {-10, 20}, rgb(0x40c020, 60));
+    e.straight(straight);
+    EXPECT_EQ(straight[0] >> 24, 60u);
+    EXPECT_NEAR(static_cast<double>((straight[0] >> 16) & 0xff), 0x40, 2.0);
+    EXPECT_NEAR(static_cast<double>((straight[0] >> 8) & 0xff), 0xc0, 2.0);
+    EXPECT_NEAR(static_cast<double>(straight[0] & 0xff), 0x20, 2.0);
+    EXPECT_FALSE(e.summary().all_opaque);
+    EXPECT_FALSE(e.summary().all_clear);
+}
+
+TEST(ComposedPicture, KeepsEveryLayerOnItsRectangle) {
+    // Two layers of different native sizes and resolutions, composed at 10 px per unit.
+    const PictureRef wide = VectorArt({200, 100}, 50.0f)
+                                .fill_rounded_rect({-100, -50}, {100, 50}, 0, rgb(0x102030))
+                                .build("wide");
+    const PictureRef dot =
+        VectorArt({20, 20}, 100.0f).fill_circle({0, 0}, 10, rgb(0xffffff)).build("dot");
+    const PictureLayer layers[] = {{wide, {0, 0}, {8, 4}}, {dot, {3, 1}, {2, 2}}};
+    const ComposedPicture c = compose_pictures("both", 10.0f, layers);
+    EXPECT_EQ(c.centre, glm::vec2(0, 0));
+    EXPECT_EQ(c.picture->native_size(), glm::vec2(80, 40));
+    EXPECT_EQ(c.picture->world_size(), glm::vec2(8, 4));
+    EXPECT_EQ(c.picture->mesh().indices.size(),
+              wide->mesh().indices.size() + dot->mesh().indices.size());
+    // The dot's mesh (radius 10 px on a 20 px picture, 2 units across) lands as a circle of
+    // radius 10 px (1 unit) around (30, 10): its vertices after the wide layer's.
+    const std::size_t first = wide->mesh().vertices.size();
+    for (std::size_t i = first; i < c.picture->mesh().vertices.size(); ++i)
+        EXPECT_LE(glm::length(c.picture->mesh().vertices[i].position - glm::vec2(30, 10)), 10.01f);
+    // Off centre, the result's centre is the middle of the layers' bounds.
+    const PictureLayer shifted[] = {{dot, {5, 5}, {2, 2}}, {dot, {9, 5}, {2, 2}}};
+    EXPECT_EQ(compose_pictures("pair", 10.0f, shifted).centre, glm::vec2(7, 5));
+    EXPECT_THROW(compose_pictures("none", 10.0f, std::vector<PictureLayer>{{nullptr, {}, {1, 1}}}),
+                 std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace fb
