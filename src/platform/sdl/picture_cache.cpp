@@ -49,6 +49,7 @@ std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
     mix_in((static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.scale_x)) << 32) |
            static_cast<std::uint32_t>(k.scale_y));
     mix_in(k.mirrored ? 1 : 0);
+    mix_in(static_cast<std::uint32_t>(k.turn));
     return h;
 }
 
@@ -63,6 +64,7 @@ void PictureCache::clear() {
         for (Tile& t : v.grid) drop(t);
     m_variants.clear();
     m_ahead.clear();
+    m_turns_wanted.clear();
     m_stats.variants = 0;
 }
 
@@ -108,6 +110,10 @@ PictureCache::Variant* PictureCache::variant_for(const DrawPicture& p, const Key
         v.origin.x -= (p0.x - std::floor(p0.x)) / c0.x;
         v.origin.y -= (p0.y - std::floor(p0.y)) / c1.y;
     }
+    const float fx = v.mirrored ? -1.0f : 1.0f;
+    v.to_texel_x = {fx * v.scale.x, 0.0f};
+    v.to_texel_y = {0.0f, -v.scale.y};
+    v.texel_offset = {-v.origin.x * v.scale.x, v.origin.y * v.scale.y};
     v.size = glm::ivec2(glm::ceil(extent)) + glm::ivec2(2 * kPad + 1);
     const bool whole = v.size.x <= kWholeLimit && v.size.y <= kWholeLimit;
     v.tile_size = whole ? std::max(v.size.x, v.size.y) : kTileSize;
@@ -115,6 +121,50 @@ PictureCache::Variant* PictureCache::variant_for(const DrawPicture& p, const Key
     v.grid.resize(static_cast<std::size_t>(v.tiles.x) * v.tiles.y);
     ++m_stats.variants;
     return &m_variants.emplace(key, std::move(v)).first->second;
+}
+
+PictureCache::Variant* PictureCache::turned_variant_for(const DrawPicture& p, const Key& key) {
+    // The picture as the draw's transform turns, scales and mirrors it, without its place:
+    // texel = c0 * x + c1 * y + offset, the offset putting the mesh's box inside the texels.
+    const glm::mat3& m = p.transform;
+    const glm::vec2 c0(m[0][0], m[0][1]), c1(m[1][0], m[1][1]);
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const PictureVertex& pv : p.picture->mesh().vertices) {
+        const glm::vec2 at = c0 * pv.position.x + c1 * pv.position.y;
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+    }
+    if (!(lo.x <= hi.x && lo.y <= hi.y)) return nullptr;
+    const glm::vec2 extent = hi - lo;
+    if (!(extent.x < kWholeLimit && extent.y < kWholeLimit)) return nullptr;
+    Variant v;
+    v.picture = p.picture;
+    v.tint = p.tint;
+    v.mirrored = key.mirrored;
+    v.to_texel_x = c0;
+    v.to_texel_y = c1;
+    v.texel_offset = glm::floor(-lo) + glm::vec2(kPad);
+    v.size = glm::ivec2(glm::ceil(extent)) + glm::ivec2(2 * kPad + 1);
+    v.tile_size = std::max(v.size.x, v.size.y);
+    v.tiles = {1, 1};
+    v.grid.resize(1);
+    ++m_stats.variants;
+    return &m_variants.emplace(key, std::move(v)).first->second;
+}
+
+PictureCache::Outcome PictureCache::draw_turned(Variant& v, glm::vec2 at, glm::ivec2 output_size) {
+    v.last_used = m_frame;
+    Tile& tile = v.grid.front();
+    tile.last_used = m_frame;
+    if (tile.state == Tile::State::Pending && !rasterise(v, 0)) return Outcome::Declined;
+    if (tile.state != Tile::State::Ready) return Outcome::Nothing;
+    const SDL_Rect dst{round_px(at.x - v.texel_offset.x), round_px(at.y - v.texel_offset.y),
+                       v.size.x, v.size.y};
+    if (dst.x >= output_size.x || dst.y >= output_size.y || dst.x + dst.w <= 0 ||
+        dst.y + dst.h <= 0)
+        return Outcome::Nothing;
+    SDL_RenderCopy(m_target, tile.texture, nullptr, &dst);
+    return Outcome::Drawn;
 }
 
 bool PictureCache::rasterise(Variant& v, int index) {
@@ -125,7 +175,7 @@ bool PictureCache::rasterise(Variant& v, int index) {
 
     // The triangles in mesh order, those that reach the tile.
     const PictureMesh& mesh = v.picture->mesh();
-    const float fx = v.mirrored ? -1.0f : 1.0f;
+    const glm::vec2 tile_origin(static_cast<float>(tu), static_cast<float>(tv));
     bool any = false;
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         glm::vec2 at[3];
@@ -139,8 +189,8 @@ bool PictureCache::rasterise(Variant& v, int index) {
                 break;
             }
             const PictureVertex& pv = mesh.vertices[vi];
-            at[k] = {(fx * pv.position.x - v.origin.x) * v.scale.x - static_cast<float>(tu),
-                     (v.origin.y - pv.position.y) * v.scale.y - static_cast<float>(tv)};
+            at[k] = v.to_texel_x * pv.position.x + v.to_texel_y * pv.position.y + v.texel_offset -
+                    tile_origin;
             lo = glm::min(lo, at[k]);
             hi = glm::max(hi, at[k]);
             color[k] = modulate(pv.color, v.tint);
@@ -208,6 +258,33 @@ PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output
         c0.x > 0.0f && std::abs(c0.y) <= 1e-4f * sx && std::abs(c1.x) <= 1e-4f * sy;
 
     const Key key{p.picture.get(), pack(p.tint), scale_step(sx), scale_step(sy), mirrored};
+    if (!upright && p.fill >= 1.0f) {
+        // Turned: from a texture already turned this way when there is one, or when the same
+        // turn was asked for in the frame before too.
+        const double turn = std::atan2(static_cast<double>(c0.y), static_cast<double>(c0.x)) /
+                            (2.0 * 3.14159265358979323846);
+        Key turned = key;
+        turned.turn = static_cast<std::int32_t>(
+                          (std::lround(turn * kTurnSteps) % kTurnSteps + kTurnSteps) % kTurnSteps) +
+                      1;
+        auto it = m_variants.find(turned);
+        Variant* tv = it == m_variants.end() ? nullptr : &it->second;
+        if (!tv) {
+            auto wanted = m_turns_wanted.find(turned);
+            if (wanted != m_turns_wanted.end() && wanted->second + 1 >= m_frame &&
+                m_frame_turns < kTurnsPerFrame) {
+                m_turns_wanted.erase(wanted);
+                tv = turned_variant_for(p, turned);
+                if (tv) ++m_frame_turns;
+            } else {
+                m_turns_wanted[turned] = m_frame;
+            }
+        }
+        if (tv) {
+            const Outcome outcome = draw_turned(*tv, t, output_size);
+            if (outcome != Outcome::Declined) return outcome;
+        }
+    }
     Variant* v =
         variant_for(p, key, {step_scale(key.scale_x), step_scale(key.scale_y)},
                     upright ? glm::vec2(c0.x, 0.0f) : c0, upright ? glm::vec2(0.0f, c1.y) : c1, t);
@@ -342,9 +419,13 @@ void PictureCache::end_frame() {
     const std::uint64_t ended = m_frame;
     ++m_frame;
     m_frame_texels = 0;
+    m_frame_turns = 0;
+    std::erase_if(m_turns_wanted, [ended](const auto& entry) { return entry.second < ended; });
     for (auto it = m_variants.begin(); it != m_variants.end();) {
         Variant& v = it->second;
-        if (ended - v.last_used >= m_keep_frames) {
+        // A turned texture serves only while its sprite keeps that angle.
+        const std::uint64_t keep = it->first.turn != 0 ? kTurnedKeepFrames : m_keep_frames;
+        if (ended - v.last_used >= keep) {
             for (Tile& t : v.grid) drop(t);
             it = m_variants.erase(it);
             --m_stats.variants;

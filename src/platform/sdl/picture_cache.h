@@ -67,6 +67,13 @@ class PictureCache {
     // Steps of the drawn scale per doubling: 8192, so that a sprite at a steady size keeps its
     // textures while float noise in its transform stays within one step.
     static constexpr int kScaleSteps = 8192;
+    // Steps of a turn: a sprite drawn turned gets a texture of its own at the nearest step
+    // (within 0.18 degrees) once it keeps that angle for two frames; at most kTurnsPerFrame
+    // such textures are made in a frame.
+    static constexpr int kTurnSteps = 1024;
+    static constexpr int kTurnsPerFrame = 8;
+    // Turned textures not drawn for this many frames are dropped.
+    static constexpr std::uint64_t kTurnedKeepFrames = 30;
 
     enum class Outcome {
         Drawn,     // copied from textures
@@ -103,6 +110,9 @@ class PictureCache {
         std::uint32_t tint = 0;
         std::int32_t scale_x = 0, scale_y = 0;  // kScaleSteps per doubling
         bool mirrored = false;
+        // 0: textures of the picture upright (turned ones are copied turned); otherwise one
+        // more than the turn's step: a texture of the picture already turned that way.
+        std::int32_t turn = 0;
         friend bool operator==(const Key&, const Key&) = default;
     };
     struct KeyHash {
@@ -122,6 +132,8 @@ class PictureCache {
         glm::vec2 scale{1.0f};   // texels per mesh pixel along x and y
         glm::vec2 origin{0.0f};  // the mesh point at texel (0, 0) (x mirrored when mirrored)
         glm::ivec2 size{0};      // texels
+        // Texel of mesh point (x, y): to_texel_x * x + to_texel_y * y + texel_offset.
+        glm::vec2 to_texel_x{1.0f, 0.0f}, to_texel_y{0.0f, -1.0f}, texel_offset{0.0f};
         int tile_size = 0;
         glm::ivec2 tiles{0};  // columns, rows
         std::vector<Tile> grid;
@@ -134,6 +146,8 @@ class PictureCache {
 
     Variant* variant_for(const DrawPicture& p, const Key& key, glm::vec2 scale, glm::vec2 c0,
                          glm::vec2 c1, glm::vec2 t);
+    Variant* turned_variant_for(const DrawPicture& p, const Key& key);
+    Outcome draw_turned(Variant& v, glm::vec2 at, glm::ivec2 output_size);
     bool rasterise(Variant& v, int index);
     void drop(Tile& tile);
 
@@ -144,6 +158,10 @@ class PictureCache {
     std::size_t m_byte_limit = std::size_t{256} << 20;
     std::size_t m_frame_raster_limit = std::size_t{8} << 20;
     std::size_t m_frame_texels = 0;  // rasterised this frame
+    // Turns asked for that have no texture yet, and the last frame each was asked for; those
+    // asked for two frames running get one (a sprite that keeps turning is copied turned).
+    std::unordered_map<Key, std::uint64_t, KeyHash> m_turns_wanted;
+    int m_frame_turns = 0;  // turned textures made this frame
     PictureCacheStats m_stats;
 
     RasterCanvas m_canvas;                // the tile being rasterised

@@ -183,6 +183,31 @@ TEST_F(PictureCacheTest, CachedDrawingMatchesTheTriangles) {
     EXPECT_EQ(stats().declined, 0u);
 }
 
+TEST_F(PictureCacheTest, SpritesThatKeepTheirAngleGetATurnedTextureOfTheirOwn) {
+    // Turning every frame: copied turned from the upright texture, nothing new rasterised.
+    for (int i = 0; i < 10; ++i)
+        renderer->render(one({fish(), placed({160, 120}, 2.0f, 10.0f + 2.0f * i), rgb(0xffffff)}));
+    EXPECT_EQ(stats().rasterised, 1u);
+    EXPECT_EQ(stats().variants, 1u);
+    // Keeping an angle for a second frame: a texture at that turn, then reused.
+    const DrawList steady = one({fish(), placed({160.4f, 120.2f}, 2.0f, 37.0f), rgb(0xffffff)});
+    for (int i = 0; i < 4; ++i) renderer->render(steady);
+    EXPECT_EQ(stats().rasterised, 2u);
+    EXPECT_EQ(stats().variants, 2u);
+    EXPECT_EQ(stats().declined, 0u);
+    auto direct = SdlRenderer::create_offscreen(kSize);
+    direct->set_picture_cache_enabled(false);
+    direct->render(steady);
+    const Difference d = compare(renderer->read_pixels(), direct->read_pixels());
+    EXPECT_LT(d.mean, 0.5);
+    EXPECT_LE(d.far_share, 0.01);
+    // Unused, the turned texture goes long before the upright one.
+    for (std::uint64_t i = 0; i < PictureCache::kTurnedKeepFrames; ++i)
+        renderer->render(DrawList{});
+    EXPECT_EQ(stats().variants, 1u);
+    EXPECT_EQ(stats().textures, 1u);
+}
+
 TEST_F(PictureCacheTest, RectanglesMatchTheirDirectDrawing) {
     DrawList list;
     list.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0x103050), 0});
