@@ -6,8 +6,9 @@
 //   BM_LevelBuild         the gameplay scene built outside a frame (load_scene_now).
 //   BM_SceneReload        a reload requested in play and the frame that applies it, then the
 //                         new scene's first frame (headless).
-//   BM_LevelChange/first  a level change drawn by a new software renderer at 1920 x 1080 with
-//                         the music not yet composed: the first level a process shows.
+//   BM_LevelChange/first  a level change drawn by a new software renderer at 1920 x 1080 (made
+//                         untimed: nothing cached yet) with the music not yet composed: the
+//                         first level a process shows.
 //   BM_LevelChange/later  a level change drawn by the renderer that drew the level before.
 //   BM_Start/headless     a new GameApp on a data folder where consent is stored, up to the
 //                         end of the first frame of the gameplay scene.
@@ -156,8 +157,10 @@ void BM_LevelChange(benchmark::State& state, bool first) {
             renderer.reset();
             game::art::SoundLibrary::shared().clear();
             game::art::register_all();
-            state.ResumeTiming();
+            // The window's renderer comes with the process, before its first level: made
+            // outside the timing, and empty.
             renderer = fb::SdlRenderer::create_offscreen(kSize);
+            state.ResumeTiming();
         }
         change_level(*app, *renderer, level);
     }

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstddef>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace fb {
 namespace {
 
@@ -22,14 +26,6 @@ std::int64_t cross(Point a, Point b, std::int64_t cx, std::int64_t cy) {
 bool top_left(Point a, Point b, bool clockwise) {
     if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
-}
-
-// Divisions rounded down and up, for a positive divisor.
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
-    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
 }
 
 // x / 255 rounded to nearest, for x up to 255 * 255.
@@ -53,6 +49,30 @@ std::uint32_t over(std::uint32_t dst, std::uint32_t src, std::uint32_t keep) {
     std::uint32_t ag = ((dst >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
     ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
     return src + (ag | rb);
+}
+
+// `src` over a run of pixels. With SSE2 four pixels at a time, in 16-bit lanes: the same
+// arithmetic as over(), so the result does not depend on the instruction set.
+void over_span(std::uint32_t* out, std::int64_t count, std::uint32_t src, std::uint32_t keep) {
+    std::int64_t x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i s = _mm_set1_epi32(static_cast<int>(src));
+    auto scale = [&](__m128i c) {
+        c = _mm_add_epi16(_mm_mullo_epi16(c, k), half);
+        return _mm_srli_epi16(_mm_add_epi16(c, _mm_srli_epi16(c, 8)), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(out + x);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i lo = scale(_mm_unpacklo_epi8(d, zero));
+        const __m128i hi = scale(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(at, _mm_add_epi8(_mm_packus_epi16(lo, hi), s));
+    }
+#endif
+    for (; x < count; ++x) out[x] = over(out[x], src, keep);
 }
 
 // Far beyond any canvas, small enough that the products of the edge functions stay exact.
@@ -84,12 +104,14 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
     // base[i] + step_x[i] * x + step_y[i] * y, at least 0 (or 1, off the top-left edges)
     // inside, and the three add up to `area`.
     std::int64_t base[3], step_x[3], step_y[3], bias[3];
+    double inv_step[3];
     for (int i = 0; i < 3; ++i) {
         const Point a = p[(i + 1) % 3], b = p[(i + 2) % 3];
         base[i] = sign * cross(a, b, 1, 1);
         step_x[i] = -sign * 2 * (b.y - a.y);
         step_y[i] = sign * 2 * (b.x - a.x);
         bias[i] = top_left(a, b, clockwise) ? 0 : -1;
+        inv_step[i] = step_x[i] != 0 ? 1.0 / static_cast<double>(step_x[i]) : 0.0;
     }
 
     const std::int64_t min_x = std::min({p[0].x, p[1].x, p[2].x}) / 2;
@@ -117,23 +139,62 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
         const Rgba c = color[k];
         return ch == 0 ? c.r : ch == 1 ? c.g : ch == 2 ? c.b : c.a;
     };
+    // Each channel at x = 0 of the first row, and its change per row.
+    double channel_row[4] = {}, channel_down[4] = {};
     if (!uniform)
         for (int ch = 0; ch < 4; ++ch)
-            for (int i = 0; i < 3; ++i)
-                channel_step[ch] += static_cast<double>(step_x[i]) * value(i, ch) * inv_area;
+            for (int i = 0; i < 3; ++i) {
+                const double c = value(i, ch) * inv_area;
+                channel_step[ch] += static_cast<double>(step_x[i]) * c;
+                channel_down[ch] += static_cast<double>(step_y[i]) * c;
+                channel_row[ch] += static_cast<double>(base[i] + step_y[i] * y_first) * c;
+            }
 
+    // Each edge's boundary along the rows: for an edge with step_x > 0 the first x inside
+    // (where its function, bias included, is at least 0), for step_x < 0 the last. The first
+    // row's is estimated in floating point and put right exactly; each later row's moves on
+    // by the edge's slope and is put right again, a step or two at most, with additions only.
+    std::int64_t row[3], edge_x[3], edge_f[3], slope[3];
+    auto settle = [&](int i) {
+        const std::int64_t sx = step_x[i];
+        std::int64_t& x = edge_x[i];
+        std::int64_t& f = edge_f[i];
+        if (sx > 0) {
+            while (f < 0) x += 1, f += sx;
+            while (f - sx >= 0) x -= 1, f -= sx;
+        } else {
+            while (f < 0) x -= 1, f -= sx;
+            while (f + sx >= 0) x += 1, f += sx;
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        row[i] = base[i] + step_y[i] * y_first;
+        if (step_x[i] == 0) continue;
+        const std::int64_t v = row[i] + bias[i];
+        edge_x[i] = static_cast<std::int64_t>(-static_cast<double>(v) * inv_step[i]);
+        edge_f[i] = v + step_x[i] * edge_x[i];
+        slope[i] = static_cast<std::int64_t>(-static_cast<double>(step_y[i]) * inv_step[i]);
+        settle(i);
+    }
     for (std::int64_t y = y_first; y <= y_last; ++y) {
+        if (y > y_first) {
+            for (int ch = 0; ch < 4; ++ch) channel_row[ch] += channel_down[ch];
+            for (int i = 0; i < 3; ++i) {
+                row[i] += step_y[i];
+                if (step_x[i] == 0) continue;
+                edge_x[i] += slope[i];
+                edge_f[i] += step_y[i] + step_x[i] * slope[i];
+                settle(i);
+            }
+        }
         std::int64_t lo = x_first, hi = x_last;
-        std::int64_t row[3];
         bool empty = false;
-        for (int i = 0; i < 3 && !empty; ++i) {
-            row[i] = base[i] + step_y[i] * y;
-            const std::int64_t v = row[i] + bias[i];
+        for (int i = 0; i < 3; ++i) {
             if (step_x[i] > 0)
-                lo = std::max(lo, ceil_div(-v, step_x[i]));
+                lo = std::max(lo, edge_x[i]);
             else if (step_x[i] < 0)
-                hi = std::min(hi, floor_div(v, -step_x[i]));
-            else if (v < 0)
+                hi = std::min(hi, edge_x[i]);
+            else if (row[i] + bias[i] < 0)
                 empty = true;
         }
         if (empty || lo > hi) continue;
@@ -142,17 +203,13 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
             if (opaque) {
                 std::fill(out + lo, out + hi + 1, flat);
             } else {
-                for (std::int64_t x = lo; x <= hi; ++x) out[x] = over(out[x], flat, flat_keep);
+                over_span(out + lo, hi - lo + 1, flat, flat_keep);
             }
             continue;
         }
         double channel[4];
-        for (int ch = 0; ch < 4; ++ch) {
-            double sum = 0.0;
-            for (int i = 0; i < 3; ++i)
-                sum += static_cast<double>(row[i] + step_x[i] * lo) * value(i, ch);
-            channel[ch] = sum * inv_area;
-        }
+        for (int ch = 0; ch < 4; ++ch)
+            channel[ch] = channel_row[ch] + static_cast<double>(lo) * channel_step[ch];
         // A hair above, so that a value landing exactly on a whole number keeps it.
         auto level = [](double c) { return std::clamp(static_cast<int>(c + 1e-7), 0, 255); };
         const double span = static_cast<double>(hi - lo);
@@ -170,8 +227,7 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
             if (a == 255) {
                 std::fill(out + lo, out + hi + 1, src);
             } else {
-                const std::uint32_t keep = 255u - static_cast<std::uint32_t>(a);
-                for (std::int64_t x = lo; x <= hi; ++x) out[x] = over(out[x], src, keep);
+                over_span(out + lo, hi - lo + 1, src, 255u - static_cast<std::uint32_t>(a));
             }
             continue;
         }
@@ -194,12 +250,12 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
 }
 
 RasterCanvas::Summary RasterCanvas::summary() const {
-    std::uint32_t lowest = 255, highest = 0;
+    std::uint32_t all = 0xffffffffu, any = 0;
     for (const std::uint32_t p : m_pixels) {
-        lowest = std::min(lowest, p >> 24);
-        highest = std::max(highest, p >> 24);
+        all &= p;
+        any |= p;
     }
-    return {lowest == 255 && !m_pixels.empty(), highest == 0};
+    return {(all >> 24) == 255 && !m_pixels.empty(), (any >> 24) == 0};
 }
 
 void RasterCanvas::straight(std::vector<std::uint32_t>& out) const {

@@ -173,31 +173,33 @@ bool PictureCache::rasterise(Variant& v, int index) {
     const int w = std::min(v.tile_size, v.size.x - tu), h = std::min(v.tile_size, v.size.y - tv);
     m_canvas.reset(w, h);
 
-    // The triangles in mesh order, those that reach the tile.
     const PictureMesh& mesh = v.picture->mesh();
+    if (v.texels.size() != mesh.vertices.size()) {
+        v.texels.resize(mesh.vertices.size());
+        v.colors.resize(mesh.vertices.size());
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const PictureVertex& pv = mesh.vertices[i];
+            v.texels[i] =
+                v.to_texel_x * pv.position.x + v.to_texel_y * pv.position.y + v.texel_offset;
+            v.colors[i] = modulate(pv.color, v.tint);
+        }
+    }
+
+    // The triangles in mesh order, those that reach the tile.
+    const glm::vec2 tile_lo(static_cast<float>(tu) - 1.0f, static_cast<float>(tv) - 1.0f);
+    const glm::vec2 tile_hi(static_cast<float>(tu + w) + 1.0f, static_cast<float>(tv + h) + 1.0f);
     const glm::vec2 tile_origin(static_cast<float>(tu), static_cast<float>(tv));
     bool any = false;
+    const std::size_t count = v.texels.size();
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        glm::vec2 at[3];
-        Rgba color[3];
-        glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-        bool valid = true;
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t vi = mesh.indices[i + static_cast<std::size_t>(k)];
-            if (vi >= mesh.vertices.size()) {
-                valid = false;
-                break;
-            }
-            const PictureVertex& pv = mesh.vertices[vi];
-            at[k] = v.to_texel_x * pv.position.x + v.to_texel_y * pv.position.y + v.texel_offset -
-                    tile_origin;
-            lo = glm::min(lo, at[k]);
-            hi = glm::max(hi, at[k]);
-            color[k] = modulate(pv.color, v.tint);
-        }
-        if (!valid || hi.x < -1.0f || hi.y < -1.0f || lo.x > static_cast<float>(w) + 1.0f ||
-            lo.y > static_cast<float>(h) + 1.0f)
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a >= count || b >= count || c >= count) continue;
+        const glm::vec2 pa = v.texels[a], pb = v.texels[b], pc = v.texels[c];
+        if (std::max({pa.x, pb.x, pc.x}) < tile_lo.x || std::max({pa.y, pb.y, pc.y}) < tile_lo.y ||
+            std::min({pa.x, pb.x, pc.x}) > tile_hi.x || std::min({pa.y, pb.y, pc.y}) > tile_hi.y)
             continue;
+        const glm::vec2 at[3] = {pa - tile_origin, pb - tile_origin, pc - tile_origin};
+        const Rgba color[3] = {v.colors[a], v.colors[b], v.colors[c]};
         m_canvas.fill_triangle(at, color);
         any = true;
     }

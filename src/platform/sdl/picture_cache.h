@@ -137,6 +137,10 @@ class PictureCache {
         int tile_size = 0;
         glm::ivec2 tiles{0};  // columns, rows
         std::vector<Tile> grid;
+        // The mesh's vertices in texels and tinted, worked out at the first rasterisation
+        // and shared by the variant's tiles.
+        std::vector<glm::vec2> texels;
+        std::vector<Rgba> colors;
         std::uint64_t last_used = 0;
     };
     struct TileRef {
