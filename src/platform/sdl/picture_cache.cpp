@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/render/fill_clip.h"
+#include "platform/render/pixel_blend.h"
 #include "platform/render/vector_art.h"
 
 namespace fb {
@@ -53,7 +55,67 @@ std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-PictureCache::PictureCache(SDL_Renderer* target) : m_target(target) {}
+PictureCache::PictureCache(SDL_Renderer* target) : m_target(target) {
+    SDL_RendererInfo info{};
+    m_software = target && SDL_GetRendererInfo(target, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void PictureCache::set_frame_surface(SDL_Surface* surface) {
+    const bool usable = surface && surface->format->BytesPerPixel == 4 &&
+                        (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                         surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+    m_frame_surface = m_software && usable ? surface : nullptr;
+}
+
+bool PictureCache::copy_to_frame(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
+                                 bool blend) {
+    if (!m_frame_surface || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
+    SDL_Surface* frame = m_frame_surface;
+    // The part of dst inside the frame.
+    const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
+    const int x1 = std::min(dst.x + dst.w, frame->w), y1 = std::min(dst.y + dst.h, frame->h);
+    if (x0 >= x1 || y0 >= y1) return true;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return false;
+    SDL_RenderFlush(m_target);
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
+        SDL_UnlockTexture(texture);
+        return false;
+    }
+    const bool scaled = src.w != dst.w || src.h != dst.h;
+    if (scaled) {
+        // Nearest texel for each column (tiles a pixel wider or narrower than their texels).
+        m_columns.resize(static_cast<std::size_t>(x1 - x0));
+        for (int x = x0; x < x1; ++x)
+            m_columns[static_cast<std::size_t>(x - x0)] =
+                src.x + static_cast<int>((static_cast<long long>(x - dst.x) * src.w) / dst.w);
+    }
+    std::vector<std::uint32_t> row;
+    for (int y = y0; y < y1; ++y) {
+        const int sy =
+            src.y + static_cast<int>((static_cast<long long>(y - dst.y) * src.h) / dst.h);
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(locked) + static_cast<std::ptrdiff_t>(sy) * pitch);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * frame->pitch) +
+                   x0;
+        const std::uint32_t* texels = from + src.x + (x0 - dst.x);
+        if (scaled) {
+            row.resize(m_columns.size());
+            for (std::size_t i = 0; i < m_columns.size(); ++i) row[i] = from[m_columns[i]];
+            texels = row.data();
+        }
+        if (blend)
+            blend_row(to, texels, x1 - x0);
+        else
+            std::memcpy(to, texels, static_cast<std::size_t>(x1 - x0) * 4);
+    }
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    SDL_UnlockTexture(texture);
+    return true;
+}
 
 PictureCache::~PictureCache() {
     clear();
@@ -163,7 +225,8 @@ PictureCache::Outcome PictureCache::draw_turned(Variant& v, glm::vec2 at, glm::i
     if (dst.x >= output_size.x || dst.y >= output_size.y || dst.x + dst.w <= 0 ||
         dst.y + dst.h <= 0)
         return Outcome::Nothing;
-    SDL_RenderCopy(m_target, tile.texture, nullptr, &dst);
+    if (!copy_to_frame(tile.texture, SDL_Rect{0, 0, v.size.x, v.size.y}, dst, tile.blending))
+        SDL_RenderCopy(m_target, tile.texture, nullptr, &dst);
     return Outcome::Drawn;
 }
 
@@ -218,9 +281,9 @@ bool PictureCache::rasterise(Variant& v, int index) {
     // Opaque tiles of a tiled picture (always drawn upright, so never blended) have no alpha
     // channel: in the windows' own format their copy is a plain copy of memory.
     const bool no_alpha = summary.all_opaque && v.grid.size() > 1;
-    SDL_Texture* tex =
-        SDL_CreateTexture(m_target, no_alpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                          SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* tex = SDL_CreateTexture(
+        m_target, no_alpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+        m_software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return false;
     // Opaque pixels are the same premultiplied or not.
     if (!summary.all_opaque) m_canvas.straight(m_pixels);
@@ -234,6 +297,39 @@ bool PictureCache::rasterise(Variant& v, int index) {
     tile.state = Tile::State::Ready;
     m_stats.bytes += static_cast<std::size_t>(w) * h * 4;
     ++m_stats.textures;
+    return true;
+}
+
+bool PictureCache::covers(const DrawPicture& p, glm::ivec2 output_size) const {
+    // Only an upright, whole, unmirrored picture whose textures are all made already.
+    if (!p.picture || p.fill < 1.0f) return false;
+    const glm::mat3& m = p.transform;
+    const glm::vec2 c0(m[0][0], m[0][1]), c1(m[1][0], m[1][1]), t(m[2][0], m[2][1]);
+    if (!(c0.x > 0.0f && c1.y < 0.0f) || c0.y != 0.0f || c1.x != 0.0f) return false;
+    const Key key{p.picture.get(), pack(p.tint), scale_step(c0.x), scale_step(-c1.y), false};
+    const auto it = m_variants.find(key);
+    if (it == m_variants.end()) return false;
+    const Variant& v = it->second;
+    const glm::vec2 du = c0 / v.scale.x, dv = -c1 / v.scale.y;
+    const glm::vec2 p0 = t + c0 * v.origin.x + c1 * v.origin.y;
+    // The edges as draw() rounds them: the picture reaches past every side of the window...
+    const glm::vec2 far = p0 + glm::vec2(v.size) * glm::vec2(du.x, dv.y);
+    if (round_px(p0.x) > 0 || round_px(p0.y) > 0 || round_px(far.x) < output_size.x ||
+        round_px(far.y) < output_size.y)
+        return false;
+    // ...and every tile in the window is opaque and made.
+    for (int row = 0; row < v.tiles.y; ++row)
+        for (int col = 0; col < v.tiles.x; ++col) {
+            const float x0 = p0.x + static_cast<float>(col * v.tile_size) * du.x;
+            const float x1 = p0.x + static_cast<float>((col + 1) * v.tile_size) * du.x;
+            const float y0 = p0.y + static_cast<float>(row * v.tile_size) * dv.y;
+            const float y1 = p0.y + static_cast<float>((row + 1) * v.tile_size) * dv.y;
+            if (x1 <= 0.0f || y1 <= 0.0f || x0 >= static_cast<float>(output_size.x) ||
+                y0 >= static_cast<float>(output_size.y))
+                continue;
+            const Tile& tile = v.grid[static_cast<std::size_t>(row * v.tiles.x + col)];
+            if (tile.state != Tile::State::Ready || !tile.opaque) return false;
+        }
     return true;
 }
 
@@ -389,7 +485,8 @@ PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output
             const int y1 = round_px(p0.y + static_cast<float>(v1) * dv.y);
             if (x1 <= x0 || y1 <= y0) continue;
             const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderCopy(m_target, tile.texture, &src, &dst);
+            if (!copy_to_frame(tile.texture, src, dst, blend))
+                SDL_RenderCopy(m_target, tile.texture, &src, &dst);
         } else {
             const glm::vec2 centre = p0 + 0.5f * static_cast<float>(u0 + u1) * du +
                                      0.5f * static_cast<float>(v0 + v1) * dv;

@@ -42,7 +42,9 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/raster_canvas.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace fb {
@@ -87,8 +89,22 @@ class PictureCache {
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
+    // The frame's pixels when the target draws into memory (the software renderer, 32-bit
+    // RGB888 or ARGB8888), or none: then cached pictures are drawn into it directly (see
+    // pixel_blend.h) instead of through the renderer. Set for every frame.
+    void set_frame_surface(SDL_Surface* surface);
+    // Copies `src` of a cached texture (or a 32-bit ARGB8888 surface's pixels) to `dst` of the
+    // frame surface, blended or not; false without a frame surface (then nothing is drawn).
+    bool copy_to_frame(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, bool blend);
+    // Whether textures are made by the software renderer, and the frame surface of this frame.
+    bool software() const { return m_software; }
+    SDL_Surface* frame_surface() const { return m_frame_surface; }
+
     // Draws `p` into the target, whose drawing area is `output_size` pixels.
     Outcome draw(const DrawPicture& p, glm::ivec2 output_size);
+    // Whether drawing `p` now would cover the whole drawing area with opaque pixels from
+    // textures made already (then whatever is drawn before it need not be).
+    bool covers(const DrawPicture& p, glm::ivec2 output_size) const;
     // Ends a frame: drops what has not been drawn for too long, or beyond the byte limit.
     void end_frame();
     // Drops every texture.
@@ -156,6 +172,11 @@ class PictureCache {
     void drop(Tile& tile);
 
     SDL_Renderer* m_target;
+    // Textures made by the software renderer are memory that can be read back (streaming),
+    // so that cached pictures can be drawn into the frame surface by copy_to_frame().
+    bool m_software = false;
+    SDL_Surface* m_frame_surface = nullptr;
+    std::vector<int> m_columns;  // source column of each destination column, when scaled
     std::unordered_map<Key, Variant, KeyHash> m_variants;
     std::uint64_t m_frame = 1;
     std::uint64_t m_keep_frames = 300;

@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <span>
 #include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/render/fill_clip.h"
+#include "platform/render/pixel_blend.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/vector_art.h"
 
@@ -136,7 +138,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(glm::ivec2 size_px) {
 
 SdlRenderer::~SdlRenderer() {
     m_picture_cache.clear();
-    for (auto& [key, t] : m_text_cache) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : m_text_cache) {
+        SDL_DestroyTexture(t.texture);
+        if (t.mask) SDL_FreeSurface(t.mask);
+    }
     for (FontSlot& slot : m_fonts)
         if (slot.font) TTF_CloseFont(slot.font);
     TTF_Quit();
@@ -156,6 +161,7 @@ void SdlRenderer::render(const DrawList& list, Rgba clear) {
     ++m_frame;
     m_output = output_size();
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_picture_cache.set_frame_surface(software_target());
 
     const auto& commands = list.commands();
     m_order.resize(commands.size());
@@ -173,11 +179,20 @@ void SdlRenderer::render(const DrawList& list, Rgba clear) {
                c.rect.max.x >= static_cast<float>(m_output.x) &&
                c.rect.max.y >= static_cast<float>(m_output.y);
     }();
-    if (!covered) {
+    // A picture that covers the window from cached opaque textures (the sea) hides what is
+    // drawn before it: that is skipped, and so is the clearing.
+    std::size_t first = 0;
+    if (m_use_picture_cache)
+        for (std::size_t k = 0; k < std::min<std::size_t>(m_order.size(), 3); ++k) {
+            const DrawCommand& c = commands[m_order[k]];
+            if (c.kind == DrawCommand::Kind::Picture && m_picture_cache.covers(c.picture, m_output))
+                first = k;
+        }
+    if (!covered && first == 0) {
         SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderClear(m_renderer);
     }
-    for (std::size_t i : m_order) {
+    for (std::size_t i : std::span(m_order).subspan(first)) {
         const DrawCommand& c = commands[i];
         switch (c.kind) {
             case DrawCommand::Kind::Picture:
@@ -409,8 +424,11 @@ const SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
     }
     if (!s) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, s);
-    CachedText entry{tex, s->w, s->h, m_frame};
-    SDL_FreeSurface(s);
+    CachedText entry{tex, nullptr, s->w, s->h, m_frame};
+    if (tex && m_picture_cache.software() && s->format->format == SDL_PIXELFORMAT_ARGB8888)
+        entry.mask = s;
+    else
+        SDL_FreeSurface(s);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return &(m_text_cache[key] = entry);
@@ -428,9 +446,34 @@ void SdlRenderer::draw_text(const DrawText& t) {
     const float y = t.min.y + 0.5f * (box.y - static_cast<float>(c->h));
     const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(c->w),
                         static_cast<float>(c->h)};
+    if (c->mask && draw_mask(*c->mask, static_cast<int>(dst.x), static_cast<int>(dst.y), t.color))
+        return;
     SDL_SetTextureColorMod(c->texture, t.color.r, t.color.g, t.color.b);
     SDL_SetTextureAlphaMod(c->texture, t.color.a);
     SDL_RenderCopyF(m_renderer, c->texture, nullptr, &dst);
+}
+
+bool SdlRenderer::draw_mask(SDL_Surface& mask, int x, int y, Rgba color) {
+    SDL_Surface* frame = m_picture_cache.frame_surface();
+    if (!frame) return false;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + mask.w, frame->w), y1 = std::min(y + mask.h, frame->h);
+    if (x0 >= x1 || y0 >= y1) return true;
+    SDL_RenderFlush(m_renderer);
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+    for (int row = y0; row < y1; ++row) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+                               static_cast<const std::uint8_t*>(mask.pixels) +
+                               static_cast<std::ptrdiff_t>(row - y) * mask.pitch) +
+                           (x0 - x);
+        auto* to =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                             static_cast<std::ptrdiff_t>(row) * frame->pitch) +
+            x0;
+        blend_mask_row(to, from, x1 - x0, color);
+    }
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    return true;
 }
 
 void SdlRenderer::evict_old_text() {
@@ -439,6 +482,7 @@ void SdlRenderer::evict_old_text() {
         const std::uint64_t age = m_frame - it->second.last_used;
         if (age > kTextKeepFrames || (over && age > 0)) {
             SDL_DestroyTexture(it->second.texture);
+            if (it->second.mask) SDL_FreeSurface(it->second.mask);
             it = m_text_cache.erase(it);
         } else {
             ++it;

@@ -89,6 +89,8 @@ class SdlRenderer {
   private:
     struct CachedText {
         SDL_Texture* texture = nullptr;
+        // Its white mask, kept when the frame is drawn in memory (drawn from it directly).
+        SDL_Surface* mask = nullptr;
         int w = 0, h = 0;
         std::uint64_t last_used = 0;
     };
@@ -100,6 +102,9 @@ class SdlRenderer {
                         const std::uint32_t* indices, std::size_t index_count, Rgba tint);
     void draw_rect(const DrawRect& r);
     bool blend_rect_in_place(const DrawRect& r);
+    // A line of text's mask filled with `color` at (x, y) of the frame surface; false without
+    // one.
+    bool draw_mask(SDL_Surface& mask, int x, int y, Rgba color);
     // The surface a software renderer draws into (none for other renderers).
     SDL_Surface* software_target() const;
     void draw_text(const DrawText& t);

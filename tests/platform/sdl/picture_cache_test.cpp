@@ -208,6 +208,41 @@ TEST_F(PictureCacheTest, SpritesThatKeepTheirAngleGetATurnedTextureOfTheirOwn) {
     EXPECT_EQ(stats().textures, 1u);
 }
 
+TEST_F(PictureCacheTest, AnOpaqueTiledPictureOverTheWholeWindowHidesWhatIsBeneathIt) {
+    // A backdrop larger than a texture may be (so it is tiled) over a red rectangle.
+    static const PictureRef backdrop =
+        VectorArt({1200, 1000}, 100.0f)
+            .fill_rounded_rect({-600, -500}, {600, 500}, 0.0f,
+                               Paint::vertical(500, rgb(0x2090d0), -500, rgb(0x103060)))
+            .build("TestBackdrop");
+    const DrawPicture sea{backdrop, placed({160, 120}, 1.0f), rgb(0xffffff)};
+    DrawList list;
+    list.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0xff0000), 0});
+    list.add_picture(sea);
+    PictureCache& cache = renderer->picture_cache();
+    EXPECT_FALSE(cache.covers(sea, kSize)) << "nothing made yet";
+    renderer->render(list);
+    ASSERT_TRUE(cache.covers(sea, kSize));
+    renderer->render(list);
+    auto direct = SdlRenderer::create_offscreen(kSize);
+    direct->set_picture_cache_enabled(false);
+    direct->render(list);
+    const Difference d = compare(renderer->read_pixels(), direct->read_pixels());
+    EXPECT_LT(d.mean, 0.5);
+    EXPECT_EQ(d.far_share, 0.0);
+    // Not when a corner of the window shows beside it, nor when it is translucent.
+    EXPECT_FALSE(cache.covers({backdrop, placed({760, 120}, 1.0f), rgb(0xffffff)}, kSize));
+    const DrawPicture glass{backdrop, placed({160, 120}, 1.0f), rgb(0xffffff, 128)};
+    DrawList behind_glass;
+    behind_glass.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0xff0000), 0});
+    behind_glass.add_picture(glass);
+    renderer->render(behind_glass);
+    renderer->render(behind_glass);
+    EXPECT_FALSE(cache.covers(glass, kSize));
+    const std::vector<std::uint8_t> px = renderer->read_pixels();
+    EXPECT_GT(px[0], 100) << "the red rectangle shows through";
+}
+
 TEST_F(PictureCacheTest, RectanglesMatchTheirDirectDrawing) {
     DrawList list;
     list.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0x103050), 0});

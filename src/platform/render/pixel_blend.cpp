@@ -1,0 +1,90 @@
+#include "platform/render/pixel_blend.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace fb {
+namespace {
+
+// x / 255 rounded to nearest, for x up to 255 * 255.
+std::uint32_t div255(std::uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+std::uint32_t blend(std::uint32_t d, std::uint32_t s, std::uint32_t a) {
+    const std::uint32_t keep = 255 - a;
+    const std::uint32_t r = div255(((s >> 16) & 0xff) * a + ((d >> 16) & 0xff) * keep);
+    const std::uint32_t g = div255(((s >> 8) & 0xff) * a + ((d >> 8) & 0xff) * keep);
+    const std::uint32_t b = div255((s & 0xff) * a + (d & 0xff) * keep);
+    return (d & 0xff000000u) | (r << 16) | (g << 8) | b;
+}
+
+#ifdef __SSE2__
+// Two pixels in 16-bit lanes (b g r a b g r a): src * alpha + dst * (255 - alpha), / 255.
+__m128i blend_lanes(__m128i s, __m128i d, __m128i alpha) {
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    __m128i x =
+        _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, _mm_sub_epi16(full, alpha)));
+    x = _mm_add_epi16(x, half);
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha lane copied to its four lanes.
+__m128i spread_alpha(__m128i lanes) {
+    lanes = _mm_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_shufflehi_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3));
+}
+#endif
+
+}  // namespace
+
+void blend_row(std::uint32_t* dst, const std::uint32_t* src, int count) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i frame_alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        // Fully transparent or fully opaque runs of four: nothing to do, or a copy.
+        const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) & 0x8888;
+        if (alphas == 0x8888) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(dst + x);
+        const __m128i d = _mm_loadu_si128(at);
+        const int opaque =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(s, frame_alpha), frame_alpha)) & 0x8888;
+        __m128i out;
+        if (opaque == 0x8888) {
+            out = s;
+        } else {
+            const __m128i s_lo = _mm_unpacklo_epi8(s, zero), s_hi = _mm_unpackhi_epi8(s, zero);
+            const __m128i d_lo = _mm_unpacklo_epi8(d, zero), d_hi = _mm_unpackhi_epi8(d, zero);
+            out = _mm_packus_epi16(blend_lanes(s_lo, d_lo, spread_alpha(s_lo)),
+                                   blend_lanes(s_hi, d_hi, spread_alpha(s_hi)));
+        }
+        // The frame keeps its own alpha byte.
+        out = _mm_or_si128(_mm_andnot_si128(frame_alpha, out), _mm_and_si128(d, frame_alpha));
+        _mm_storeu_si128(at, out);
+    }
+#endif
+    for (; x < count; ++x) {
+        const std::uint32_t s = src[x], a = s >> 24;
+        if (a == 0) continue;
+        dst[x] = a == 255 ? (dst[x] & 0xff000000u) | (s & 0x00ffffffu) : blend(dst[x], s, a);
+    }
+}
+
+void blend_mask_row(std::uint32_t* dst, const std::uint32_t* src, int count, Rgba color) {
+    const std::uint32_t rgb =
+        (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | std::uint32_t{color.b};
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t mask = src[x] >> 24;
+        if (mask == 0) continue;
+        const std::uint32_t a = color.a == 255 ? mask : div255(mask * color.a);
+        dst[x] = a == 255 ? (dst[x] & 0xff000000u) | rgb : blend(dst[x], rgb, a);
+    }
+}
+
+}  // namespace fb

@@ -1,0 +1,75 @@
+// Pixels blended into a frame in memory: four at a time and one by one give the same result,
+// exact at alpha 0 and 255, rounded to nearest between; the frame keeps its alpha byte; text
+// masks take their colour from the command and their alpha from the mask.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/pixel_blend.h"
+
+namespace fb {
+namespace {
+
+std::uint32_t channel(std::uint32_t p, int shift) {
+    return (p >> shift) & 0xff;
+}
+
+// (c * a + frame * (255 - a)) / 255, rounded.
+std::uint32_t expected(std::uint32_t frame, std::uint32_t c, std::uint32_t a) {
+    return static_cast<std::uint32_t>(
+        std::lround((static_cast<double>(c) * a + static_cast<double>(frame) * (255 - a)) / 255.0));
+}
+
+TEST(PixelBlend, RowsBlendEveryAlphaExactlyWhateverTheirLength) {
+    // Lengths around the four-pixel steps; pixels with every alpha, runs fully transparent
+    // and fully opaque among them.
+    for (const int count : {1, 3, 4, 5, 8, 13, 64}) {
+        std::vector<std::uint32_t> src(static_cast<std::size_t>(count));
+        std::vector<std::uint32_t> dst(src.size());
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t a =
+                i < 8 ? (i < 4 ? 0u : 255u) : static_cast<std::uint32_t>(i * 37 % 256);
+            src[static_cast<std::size_t>(i)] =
+                (a << 24) | (static_cast<std::uint32_t>(i * 91 % 256) << 16) |
+                (static_cast<std::uint32_t>(i * 53 % 256) << 8) | 0x7fu;
+            dst[static_cast<std::size_t>(i)] =
+                0xa0000000u | (static_cast<std::uint32_t>(i * 29 % 256) << 16) | 0x4080u;
+        }
+        std::vector<std::uint32_t> out = dst;
+        blend_row(out.data(), src.data(), count);
+        for (std::size_t i = 0; i < src.size(); ++i) {
+            const std::uint32_t a = src[i] >> 24;
+            EXPECT_EQ(out[i] >> 24, 0xa0u) << "the frame's alpha stays, pixel " << i;
+            for (const int shift : {16, 8, 0})
+                EXPECT_EQ(channel(out[i], shift),
+                          expected(channel(dst[i], shift), channel(src[i], shift), a))
+                    << "count " << count << " pixel " << i << " shift " << shift;
+        }
+    }
+}
+
+TEST(PixelBlend, MasksTakeTheCommandsColourAndScaleItsAlpha) {
+    const std::vector<std::uint32_t> mask = {0x00ffffffu, 0xffffffffu, 0x80ffffffu, 0x40123456u};
+    for (const std::uint8_t alpha : {std::uint8_t{255}, std::uint8_t{128}}) {
+        std::vector<std::uint32_t> out(mask.size(), 0xff204060u);
+        blend_mask_row(out.data(), mask.data(), static_cast<int>(mask.size()),
+                       Rgba{200, 100, 0, alpha});
+        EXPECT_EQ(out[0], 0xff204060u) << "an empty mask pixel leaves the frame alone";
+        for (std::size_t i = 1; i < mask.size(); ++i) {
+            const std::uint32_t a =
+                static_cast<std::uint32_t>(std::lround((mask[i] >> 24) * alpha / 255.0));
+            EXPECT_NEAR(static_cast<double>(channel(out[i], 16)),
+                        static_cast<double>(expected(0x20, 200, a)), 1.0);
+            EXPECT_NEAR(static_cast<double>(channel(out[i], 8)),
+                        static_cast<double>(expected(0x40, 100, a)), 1.0);
+            EXPECT_NEAR(static_cast<double>(channel(out[i], 0)),
+                        static_cast<double>(expected(0x60, 0, a)), 1.0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fb
