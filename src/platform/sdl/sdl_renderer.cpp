@@ -23,9 +23,6 @@ namespace fb {
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans";
-// Where Debian's fonts-dejavu-core puts the fonts: the last place looked at, for a build
-// without fontconfig (the web build's virtual file system puts them there too).
-constexpr const char* kDebianFontDir = "/usr/share/fonts/truetype/dejavu";
 // Rendered lines of text not drawn for this many frames are dropped from the cache.
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr std::size_t kTextCacheLimit = 512;
@@ -51,9 +48,7 @@ bool is_file(const std::filesystem::path& f) {
 // The file of a DejaVu Sans face as fontconfig knows it, or empty. A match counts only when it
 // is DejaVu Sans itself: fontconfig answers every request with its nearest font, and another
 // family would change the layout of every label.
-std::filesystem::path fontconfig_file(const char* style) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return {};
+std::filesystem::path fontconfig_file(FcConfig* config, const char* style) {
     std::filesystem::path found;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
@@ -75,6 +70,14 @@ std::filesystem::path fontconfig_file(const char* style) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    return found;
+}
+
+// Both faces from one fontconfig configuration (loading it is most of the cost).
+FontFiles fontconfig_files() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    FontFiles found{fontconfig_file(config, "Book"), fontconfig_file(config, "Bold")};
     FcConfigDestroy(config);
     return found;
 }
@@ -82,17 +85,20 @@ std::filesystem::path fontconfig_file(const char* style) {
 
 }  // namespace
 
-FontFiles find_fonts() {
-    std::filesystem::path dir = kDebianFontDir;
-    if (const char* env = std::getenv("FINBITE_FONT_DIR"); env && *env) {
-        dir = env;
-    } else {
-#ifdef FINBITE_HAVE_FONTCONFIG
-        FontFiles found{fontconfig_file("Book"), fontconfig_file("Bold")};
-        if (is_file(found.regular) && is_file(found.bold)) return found;
-#endif
-    }
+FontFiles find_fonts(const std::filesystem::path& usual_dir) {
+    // The usual folder is also where the web build's virtual file system puts them.
+    std::filesystem::path dir = usual_dir;
+    const char* env = std::getenv("FINBITE_FONT_DIR");
+    if (env && *env) dir = env;
     FontFiles files{dir / "DejaVuSans.ttf", dir / "DejaVuSans-Bold.ttf"};
+#ifdef FINBITE_HAVE_FONTCONFIG
+    // Where Debian puts them is looked at first, two file checks; fontconfig, which takes
+    // milliseconds to load its configuration, only when they are not there.
+    if (!(env && *env) && !(is_file(files.regular) && is_file(files.bold))) {
+        FontFiles found = fontconfig_files();
+        if (is_file(found.regular) && is_file(found.bold)) return found;
+    }
+#endif
     for (const auto& f : {files.regular, files.bold}) {
         if (!is_file(f))
             throw FontError("font not found: " + f.string() +

@@ -52,9 +52,10 @@ struct FontFiles {
 };
 
 // DejaVu Sans and DejaVu Sans Bold: from the folder FINBITE_FONT_DIR names when it is set, else
-// wherever fontconfig knows them to be, else from the folder that Debian's fonts-dejavu-core
-// installs. Throws FontError naming the missing file and the package.
-FontFiles find_fonts();
+// from `usual_dir` (the folder Debian's fonts-dejavu-core installs) when both are there, else
+// wherever fontconfig knows them to be. Throws FontError naming the missing file and the
+// package.
+FontFiles find_fonts(const std::filesystem::path& usual_dir = "/usr/share/fonts/truetype/dejavu");
 
 class SdlRenderer {
   public:

@@ -223,8 +223,9 @@ TEST(Fonts, MissingFontNamesThePathAndThePackage) {
     unsetenv("FINBITE_FONT_DIR");
 }
 
-// Without FINBITE_FONT_DIR the fonts are wherever fontconfig's configuration finds them.
-TEST(Fonts, FontconfigFindsThemWhereItsConfigurationSays) {
+// Without FINBITE_FONT_DIR the fonts come from the usual folder when they are there (no
+// fontconfig asked), else from wherever fontconfig's configuration finds them.
+TEST(Fonts, UsualFolderFirstThenFontconfig) {
     unsetenv("FINBITE_FONT_DIR");
     const FontFiles installed = find_fonts();
     test::TempDir dir;
@@ -235,8 +236,11 @@ TEST(Fonts, FontconfigFindsThemWhereItsConfigurationSays) {
         << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "fonts").string()
         << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
     setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
-    const FontFiles found = find_fonts();
+    const FontFiles usual = find_fonts(installed.regular.parent_path());
+    const FontFiles found = find_fonts(dir / "no-such-folder");
     unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(usual.regular, installed.regular);
+    EXPECT_EQ(usual.bold, installed.bold);
     EXPECT_EQ(found.regular, dir / "fonts" / installed.regular.filename().string());
     EXPECT_EQ(found.bold, dir / "fonts" / installed.bold.filename().string());
 }
