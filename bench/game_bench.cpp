@@ -185,7 +185,9 @@ void BM_Start(benchmark::State& state, bool rendered) {
         for (int frame = 0; frame < 600 && !gameplay_seen; ++frame) {
             gameplay_seen = app->engine().active_scene_name() == game::kGameplaySceneName;
             app->run_frames(1);
-            if (renderer) renderer->render(app->draw_list());
+            // As the window does: a frame on its way to another scene is not drawn.
+            if (renderer && !app->engine().last_pass_replaced_its_scene())
+                renderer->render(app->draw_list());
         }
         state.PauseTiming();
         if (!gameplay_seen) state.SkipWithError("the gameplay scene never loaded");

@@ -291,6 +291,7 @@ void Engine::run_frames(int count) {
 }
 
 void Engine::run_pass(double real_seconds) {
+    m_replaced_after_draw = false;
     if (m_frame_gate.held()) {
         run_held_pass(real_seconds);
     } else {
@@ -414,6 +415,7 @@ void Engine::end_of_frame() {
         int index = *m_pending_scene;
         m_pending_scene.reset();
         apply_scene_load(index);
+        m_replaced_after_draw = true;
     }
 }
 

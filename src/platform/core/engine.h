@@ -134,6 +134,9 @@ class Engine {
     int active_scene_index() const { return m_active_scene; }
     std::string active_scene_name() const;
     bool scene_load_pending() const { return m_pending_scene.has_value(); }
+    // Whether the last pass loaded a scene at its end, after its draw phase: what it drew
+    // is a scene that is gone (a window need not show it).
+    bool last_pass_replaced_its_scene() const { return m_replaced_after_draw; }
     std::size_t scene_load_count() const { return m_scene_loads; }
 
     // --- services
@@ -207,6 +210,7 @@ class Engine {
     std::vector<SceneEntry> m_scenes;
     int m_active_scene = -1;
     std::optional<int> m_pending_scene;
+    bool m_replaced_after_draw = false;
     std::size_t m_scene_loads = 0;
 
     std::uint64_t m_next_sequence = 1;

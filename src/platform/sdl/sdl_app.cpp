@@ -211,6 +211,11 @@ bool SdlApp::step(Engine& engine) {
     Input::update_axes(static_cast<float>(dt));
     engine.run_pass(dt);
 
+    // A pass that asked for another scene drew one about to go (the consent scene on its
+    // way to play, a level on its way to the next): it is neither drawn nor presented, and
+    // the window keeps the frame before it. That spares the start and every level change a
+    // frame of drawing.
+    if (engine.last_pass_replaced_its_scene()) return !engine.quit_requested();
     m_renderer->render(m_list, m_clear);
     if (m_screenshot && --m_screenshot_in <= 0) {
         std::string error;

@@ -54,16 +54,22 @@ TEST_F(SceneTest, ALoadTakesEffectAtTheEndOfTheFrameAndKeepsSurvivors) {
     auto ads = keeper_on("ads");
     ads->per_scene = 5;
     Keeper::class_wide = 9;
+    frames(1);
+    EXPECT_FALSE(engine().last_pass_replaced_its_scene());
     ads->Load();
     EXPECT_TRUE(calls().empty());  // requested, not yet applied
     EXPECT_EQ(engine().active_scene_name(), "First");
     frames(1);
+    // That pass drew "First" and then loaded "Game": a window need not show it.
+    EXPECT_TRUE(engine().last_pass_replaced_its_scene());
     EXPECT_EQ(calls(), (std::vector<std::string>{"built Game"}));
     EXPECT_EQ(engine().active_scene_name(), "Game");
     ASSERT_NE(ads, nullptr);  // survived with its state
     EXPECT_EQ(ads->per_scene, 5);
     EXPECT_EQ(Keeper::class_wide, 9);
     EXPECT_NE(keeper_on("level"), nullptr);
+    frames(1);
+    EXPECT_FALSE(engine().last_pass_replaced_its_scene());
 }
 
 TEST_F(SceneTest, AReloadDiscardsObjectsAndTheirCallsButNotTheSurvivorsCalls) {

@@ -203,6 +203,31 @@ TEST_F(Backend, OffscreenFramesDrawTheWorldAndSaveScreenshots) {
     EXPECT_EQ(engine().clock().frame_count(), 3u);
 }
 
+TEST_F(Backend, APassThatReplacedItsSceneIsNotDrawn) {
+    // The first scene asks for the next one at once (the consent scene with an answer
+    // stored): the frame it drew is never shown, the next scene's first frame is.
+    engine().register_scene("Leaving", [](Engine& e) {
+        e.create_object("Camera")->add_component<Camera>()->set_background(rgb(0xff0000));
+        e.load_scene("Arriving");
+    });
+    engine().register_scene("Arriving", [](Engine& e) {
+        e.create_object("Camera")->add_component<Camera>()->set_background(rgb(0x0000ff));
+    });
+    engine().load_scene("Leaving");
+    SdlAppOptions options;
+    options.offscreen = true;
+    options.window_size = {64, 48};
+    options.audio = false;
+    SdlApp app(options);
+    WorldRenderer world(engine(), app.draw_list());
+    app.renderer().render(DrawList{}, rgb(0x00ff00));  // what the window shows before
+    EXPECT_TRUE(app.step(engine()));
+    EXPECT_EQ(engine().active_scene_name(), "Arriving");
+    EXPECT_EQ(pixel(app.renderer().read_pixels(), 64, 5, 5), rgb(0x00ff00)) << "not drawn";
+    EXPECT_TRUE(app.step(engine()));
+    EXPECT_EQ(pixel(app.renderer().read_pixels(), 64, 5, 5), rgb(0x0000ff));
+}
+
 TEST_F(Backend, WindowFallsBackToTheSoftwareRenderer) {
     SdlAppOptions options;
     options.window_size = {320, 240};
