@@ -83,7 +83,17 @@ constexpr float kCoordinateLimit = 1.0e7f;
 void RasterCanvas::reset(int width, int height) {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
-    m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0u);
+    m_size = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    m_own.assign(m_size, 0u);
+    m_data = m_own.data();
+}
+
+void RasterCanvas::reset(std::uint32_t* pixels, int width, int height) {
+    m_width = pixels ? std::max(width, 0) : 0;
+    m_height = pixels ? std::max(height, 0) : 0;
+    m_size = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    m_data = pixels;
+    if (m_size > 0) std::fill(m_data, m_data + m_size, 0u);
 }
 
 void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&color)[3]) {
@@ -150,55 +160,39 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
                 channel_row[ch] += static_cast<double>(base[i] + step_y[i] * y_first) * c;
             }
 
-    // Each edge's boundary along the rows: for an edge with step_x > 0 the first x inside
-    // (where its function, bias included, is at least 0), for step_x < 0 the last. The first
-    // row's is estimated in floating point and put right exactly; each later row's moves on
-    // by the edge's slope and is put right again, a step or two at most, with additions only.
-    std::int64_t row[3], edge_x[3], edge_f[3], slope[3];
-    auto settle = [&](int i) {
-        const std::int64_t sx = step_x[i];
-        std::int64_t& x = edge_x[i];
-        std::int64_t& f = edge_f[i];
-        if (sx > 0) {
-            while (f < 0) x += 1, f += sx;
-            while (f - sx >= 0) x -= 1, f -= sx;
-        } else {
-            while (f < 0) x -= 1, f -= sx;
-            while (f + sx >= 0) x += 1, f += sx;
-        }
+    // Each row's span, from each edge's boundary: for an edge with step_x > 0 the first x
+    // inside (where its function, bias included, is at least 0), for step_x < 0 the last. It
+    // is estimated in floating point, within one pixel, and put right with exact arithmetic
+    // and no branch (a mispredicted branch per edge and row would cost more than the small
+    // triangles' pixels).
+    std::int64_t row[3];
+    for (int i = 0; i < 3; ++i) row[i] = base[i] + step_y[i] * y_first;
+    auto boundary = [&](int i) {
+        const std::int64_t v = row[i] + bias[i], sx = step_x[i];
+        const auto x = static_cast<std::int64_t>(-static_cast<double>(v) * inv_step[i]);
+        const std::int64_t f = v + sx * x;
+        if (sx > 0) return x + (f < 0) - (f - sx >= 0);
+        return x - (f < 0) + (f + sx >= 0);
     };
-    for (int i = 0; i < 3; ++i) {
-        row[i] = base[i] + step_y[i] * y_first;
-        if (step_x[i] == 0) continue;
-        const std::int64_t v = row[i] + bias[i];
-        edge_x[i] = static_cast<std::int64_t>(-static_cast<double>(v) * inv_step[i]);
-        edge_f[i] = v + step_x[i] * edge_x[i];
-        slope[i] = static_cast<std::int64_t>(-static_cast<double>(step_y[i]) * inv_step[i]);
-        settle(i);
-    }
     for (std::int64_t y = y_first; y <= y_last; ++y) {
         if (y > y_first) {
-            for (int ch = 0; ch < 4; ++ch) channel_row[ch] += channel_down[ch];
-            for (int i = 0; i < 3; ++i) {
-                row[i] += step_y[i];
-                if (step_x[i] == 0) continue;
-                edge_x[i] += slope[i];
-                edge_f[i] += step_y[i] + step_x[i] * slope[i];
-                settle(i);
-            }
+            if (!uniform)
+                for (int ch = 0; ch < 4; ++ch) channel_row[ch] += channel_down[ch];
+            for (int i = 0; i < 3; ++i) row[i] += step_y[i];
         }
         std::int64_t lo = x_first, hi = x_last;
         bool empty = false;
         for (int i = 0; i < 3; ++i) {
             if (step_x[i] > 0)
-                lo = std::max(lo, edge_x[i]);
+                lo = std::max(lo, boundary(i));
             else if (step_x[i] < 0)
-                hi = std::min(hi, edge_x[i]);
+                hi = std::min(hi, boundary(i));
             else if (row[i] + bias[i] < 0)
                 empty = true;
         }
         if (empty || lo > hi) continue;
-        std::uint32_t* out = m_pixels.data() + static_cast<std::size_t>(y) * m_width;
+        std::uint32_t* out =
+            m_data + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
         if (uniform) {
             if (opaque) {
                 std::fill(out + lo, out + hi + 1, flat);
@@ -251,35 +245,52 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
 
 RasterCanvas::Summary RasterCanvas::summary() const {
     std::uint32_t all = 0xffffffffu, any = 0;
-    for (const std::uint32_t p : m_pixels) {
+    for (const std::uint32_t p : premultiplied()) {
         all &= p;
         any |= p;
     }
-    return {(all >> 24) == 255 && !m_pixels.empty(), (any >> 24) == 0};
+    return {(all >> 24) == 255 && m_size > 0, (any >> 24) == 0};
 }
 
-void RasterCanvas::straight(std::vector<std::uint32_t>& out) const {
-    // 255 / alpha in 16.16 fixed point, rounded up: colour * it >> 16 is the straight colour,
-    // within one level; at alpha 255 it is exactly 1, at alpha 0 it is 0.
-    static const auto reciprocal = [] {
+namespace {
+
+// 255 / alpha in 16.16 fixed point, rounded up: colour * it >> 16 is the straight colour,
+// within one level; at alpha 255 it is exactly 1, at alpha 0 it is 0.
+const std::array<std::uint32_t, 256>& reciprocals() {
+    static const auto table = [] {
         std::array<std::uint32_t, 256> r{};
         for (std::uint32_t a = 1; a < 256; ++a) r[a] = (255u * 65536u + a - 1) / a;
         return r;
     }();
-    out.resize(m_pixels.size());
-    for (std::size_t i = 0; i < m_pixels.size(); ++i) {
-        const std::uint32_t p = m_pixels[i];
+    return table;
+}
+
+void unpremultiply(const std::uint32_t* from, std::uint32_t* to, std::size_t count) {
+    const std::array<std::uint32_t, 256>& reciprocal = reciprocals();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = from[i];
         const std::uint32_t a = p >> 24;
         if (a == 255) {
-            out[i] = p;
+            to[i] = p;
             continue;
         }
         const std::uint32_t k = reciprocal[a];
         auto unmultiply = [k](std::uint32_t c) { return std::min(255u, (c * k + 32768u) >> 16); };
-        out[i] = a == 0 ? 0u
-                        : (a << 24) | (unmultiply((p >> 16) & 0xff) << 16) |
-                              (unmultiply((p >> 8) & 0xff) << 8) | unmultiply(p & 0xff);
+        to[i] = a == 0 ? 0u
+                       : (a << 24) | (unmultiply((p >> 16) & 0xff) << 16) |
+                             (unmultiply((p >> 8) & 0xff) << 8) | unmultiply(p & 0xff);
     }
+}
+
+}  // namespace
+
+void RasterCanvas::straight(std::vector<std::uint32_t>& out) const {
+    out.resize(m_size);
+    unpremultiply(m_data, out.data(), m_size);
+}
+
+void RasterCanvas::make_straight() {
+    unpremultiply(m_data, m_data, m_size);
 }
 
 }  // namespace fb

@@ -13,7 +13,9 @@
 // the edges once per row, so a triangle costs the pixels it covers and a few divisions per
 // row: no test per pixel of its bounding box and no scratch surface per triangle.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,6 +28,9 @@ class RasterCanvas {
   public:
     // Clears the canvas to transparent at this size (reusing its memory).
     void reset(int width, int height);
+    // The same in memory of the caller's, width * height pixels without gaps between rows
+    // (a texture's own pixels: no copy afterwards). It must outlive the drawing.
+    void reset(std::uint32_t* pixels, int width, int height);
     int width() const { return m_width; }
     int height() const { return m_height; }
 
@@ -33,7 +38,7 @@ class RasterCanvas {
     void fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&color)[3]);
 
     // 0xAARRGGBB, colour premultiplied by alpha, row after row.
-    const std::vector<std::uint32_t>& premultiplied() const { return m_pixels; }
+    std::span<const std::uint32_t> premultiplied() const { return {m_data, m_size}; }
 
     struct Summary {
         bool all_opaque = true;  // every pixel has alpha 255 (then the pixels are straight too)
@@ -42,10 +47,14 @@ class RasterCanvas {
     Summary summary() const;
     // The pixels as straight (not premultiplied) 0xAARRGGBB into `out`; a pixel of alpha 0 is 0.
     void straight(std::vector<std::uint32_t>& out) const;
+    // The same in place: afterwards the canvas holds straight pixels.
+    void make_straight();
 
   private:
     int m_width = 0, m_height = 0;
-    std::vector<std::uint32_t> m_pixels;
+    std::vector<std::uint32_t> m_own;  // the memory, unless the caller gives it
+    std::uint32_t* m_data = nullptr;
+    std::size_t m_size = 0;
 };
 
 }  // namespace fb

@@ -234,7 +234,6 @@ bool PictureCache::rasterise(Variant& v, int index) {
     const int col = index % v.tiles.x, row = index / v.tiles.x;
     const int tu = col * v.tile_size, tv = row * v.tile_size;
     const int w = std::min(v.tile_size, v.size.x - tu), h = std::min(v.tile_size, v.size.y - tv);
-    m_canvas.reset(w, h);
 
     const PictureMesh& mesh = v.picture->mesh();
     if (v.texels.size() != mesh.vertices.size()) {
@@ -248,48 +247,104 @@ bool PictureCache::rasterise(Variant& v, int index) {
         }
     }
 
+    const std::size_t count = v.texels.size();
+    auto valid = [&](std::size_t i) {
+        return mesh.indices[i] < count && mesh.indices[i + 1] < count &&
+               mesh.indices[i + 2] < count;
+    };
+    if (v.grid.size() > 1 && v.tile_triangles.empty()) {
+        v.tile_triangles.resize(v.grid.size());
+        const float size = static_cast<float>(v.tile_size);
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            if (!valid(i)) continue;
+            const glm::vec2 pa = v.texels[mesh.indices[i]], pb = v.texels[mesh.indices[i + 1]],
+                            pc = v.texels[mesh.indices[i + 2]];
+            const glm::vec2 lo = glm::min(pa, glm::min(pb, pc)) - 1.0f;
+            const glm::vec2 hi = glm::max(pa, glm::max(pb, pc)) + 1.0f;
+            const int c0 = std::max(0, static_cast<int>(std::floor(lo.x / size)));
+            const int r0 = std::max(0, static_cast<int>(std::floor(lo.y / size)));
+            const int c1 = std::min(v.tiles.x - 1, static_cast<int>(std::floor(hi.x / size)));
+            const int r1 = std::min(v.tiles.y - 1, static_cast<int>(std::floor(hi.y / size)));
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    v.tile_triangles[static_cast<std::size_t>(r * v.tiles.x + c)].push_back(
+                        static_cast<std::uint32_t>(i));
+        }
+    }
+
+    Tile& tile = v.grid[static_cast<std::size_t>(index)];
+    if (!v.tile_triangles.empty() && v.tile_triangles[static_cast<std::size_t>(index)].empty()) {
+        ++m_stats.rasterised;
+        tile.state = Tile::State::Empty;  // no triangle reaches the tile
+        return true;
+    }
+    // With the software renderer the tile is drawn straight into its texture's memory.
+    SDL_Texture* tex = nullptr;
+    if (m_software) {
+        tex = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w,
+                                h);
+        if (!tex) return false;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0 || pitch != w * 4) {
+            SDL_DestroyTexture(tex);
+            return false;
+        }
+        m_canvas.reset(static_cast<std::uint32_t*>(pixels), w, h);
+    } else {
+        m_canvas.reset(w, h);
+    }
+
     // The triangles in mesh order, those that reach the tile.
     const glm::vec2 tile_lo(static_cast<float>(tu) - 1.0f, static_cast<float>(tv) - 1.0f);
     const glm::vec2 tile_hi(static_cast<float>(tu + w) + 1.0f, static_cast<float>(tv + h) + 1.0f);
     const glm::vec2 tile_origin(static_cast<float>(tu), static_cast<float>(tv));
     bool any = false;
-    const std::size_t count = v.texels.size();
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    auto fill = [&](std::size_t i) {
         const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a >= count || b >= count || c >= count) continue;
         const glm::vec2 pa = v.texels[a], pb = v.texels[b], pc = v.texels[c];
         if (std::max({pa.x, pb.x, pc.x}) < tile_lo.x || std::max({pa.y, pb.y, pc.y}) < tile_lo.y ||
             std::min({pa.x, pb.x, pc.x}) > tile_hi.x || std::min({pa.y, pb.y, pc.y}) > tile_hi.y)
-            continue;
+            return;
         const glm::vec2 at[3] = {pa - tile_origin, pb - tile_origin, pc - tile_origin};
         const Rgba color[3] = {v.colors[a], v.colors[b], v.colors[c]};
         m_canvas.fill_triangle(at, color);
         any = true;
+    };
+    if (!v.tile_triangles.empty()) {
+        for (const std::uint32_t i : v.tile_triangles[static_cast<std::size_t>(index)]) fill(i);
+    } else {
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            if (valid(i)) fill(i);
     }
-    Tile& tile = v.grid[static_cast<std::size_t>(index)];
     ++m_stats.rasterised;
-    if (!any) {  // no triangle reaches the tile
-        tile.state = Tile::State::Empty;
-        return true;
-    }
     const RasterCanvas::Summary summary = m_canvas.summary();
-    m_frame_texels += static_cast<std::size_t>(w) * h;
-    if (summary.all_clear) {
+    if (any) m_frame_texels += static_cast<std::size_t>(w) * h;
+    if (!any || summary.all_clear) {
+        if (tex) {
+            SDL_UnlockTexture(tex);
+            SDL_DestroyTexture(tex);
+        }
         tile.state = Tile::State::Empty;
         return true;
     }
-    // Opaque tiles of a tiled picture (always drawn upright, so never blended) have no alpha
-    // channel: in the windows' own format their copy is a plain copy of memory.
-    const bool no_alpha = summary.all_opaque && v.grid.size() > 1;
-    SDL_Texture* tex = SDL_CreateTexture(
-        m_target, no_alpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-        m_software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!tex) return false;
-    // Opaque pixels are the same premultiplied or not.
-    if (!summary.all_opaque) m_canvas.straight(m_pixels);
-    SDL_UpdateTexture(tex, nullptr,
-                      summary.all_opaque ? m_canvas.premultiplied().data() : m_pixels.data(),
-                      w * 4);
+    if (tex) {
+        if (!summary.all_opaque) m_canvas.make_straight();
+        SDL_UnlockTexture(tex);
+    } else {
+        // Opaque tiles of a tiled picture (always drawn upright, so never blended) have no
+        // alpha channel: in the windows' own format the renderer copies them as plain memory.
+        const bool no_alpha = summary.all_opaque && v.grid.size() > 1;
+        tex = SDL_CreateTexture(m_target,
+                                no_alpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!tex) return false;
+        // Opaque pixels are the same premultiplied or not.
+        if (!summary.all_opaque) m_canvas.straight(m_pixels);
+        SDL_UpdateTexture(tex, nullptr,
+                          summary.all_opaque ? m_canvas.premultiplied().data() : m_pixels.data(),
+                          w * 4);
+    }
     tile.opaque = summary.all_opaque;
     tile.blending = !summary.all_opaque;
     SDL_SetTextureBlendMode(tex, tile.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

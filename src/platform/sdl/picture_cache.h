@@ -157,6 +157,9 @@ class PictureCache {
         // and shared by the variant's tiles.
         std::vector<glm::vec2> texels;
         std::vector<Rgba> colors;
+        // For a tiled picture, the first index of each triangle that reaches each tile (with
+        // a pixel of margin): a tile's rasterisation looks at those only.
+        std::vector<std::vector<std::uint32_t>> tile_triangles;
         std::uint64_t last_used = 0;
     };
     struct TileRef {
