@@ -61,9 +61,6 @@ spdlog::level::level_enum spdlog_level(LogLevel level) {
 
 #endif
 
-// Lines waiting for the writer thread; past this many the oldest give way.
-constexpr std::size_t kQueuedLines = 8192;
-
 // Opens (creating when missing) the file at `path` the way the log's files must be: a
 // regular file, mode 0600. Empty text on success, else why not. O_NONBLOCK: a FIFO with no
 // reader fails at once instead of blocking the start.
