@@ -18,7 +18,6 @@
 #include "app/scenario/script.h"
 #include "app/sdl_backend.h"
 #include "app/soak.h"
-#include "app/window/window_runs.h"
 #include "game/flow/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/text_file.h"
@@ -105,7 +104,7 @@ int run_script(const Flags& f) {
     }
     log_to_stdout();
     game::GameApp app(options_for(f, false));
-    fb::scenario::Runner runner(app, std::cout, &fb::make_screenshot_renderer);
+    fb::scenario::Runner runner(app, std::cout, fb::sdl_screenshot_renderers());
     int status = runner.run(steps);
     std::cout << (status == 0 ? "scenario passed" : "scenario failed") << std::endl;
     return status;
@@ -152,20 +151,36 @@ int run_soak(const Flags& f) {
     return fb::run_soak(app, o, std::cout);
 }
 
+// The window runs come from the SDL backend, loaded here (app/sdl_backend.h).
 int run_screenshot(const Flags& f) {
+    std::string error;
+    const fb::SdlBackend* sdl = fb::load_sdl_backend(error);
+    if (!sdl) {
+        std::cerr << "finbite: cannot take the screenshot: the SDL backend cannot be loaded ("
+                  << error << ")\n";
+        return 1;
+    }
     fb::ScreenshotRunOptions o;
     o.game = options_for(f, false);
     o.file = *f.screenshot;
     o.frames = f.frames;
     o.pixel_ratio = f.pixel_ratio;
-    return fb::sdl_backend().run_screenshot(o);
+    return sdl->run_screenshot(o);
 }
 
-// The window; the headless demo where none can be opened.
+// The window; the headless demo where none can be opened. With no display at all the backend
+// is not even loaded.
 int run_window(const Flags& f) {
     if (std::optional<std::string> missing = fb::missing_display()) {
         std::cerr << "finbite: no display is available (" << *missing
                   << "); running the headless demo instead\n";
+        return run_demo(f);
+    }
+    std::string error;
+    const fb::SdlBackend* sdl = fb::load_sdl_backend(error);
+    if (!sdl) {
+        std::cerr << "finbite: no window can be opened here (the SDL backend cannot be loaded: "
+                  << error << "); running the headless demo instead\n";
         return run_demo(f);
     }
     fb::WindowRunOptions o;
@@ -176,7 +191,7 @@ int run_window(const Flags& f) {
     if (f.window_size) o.window_size = glm::ivec2(fb::Screen::window_size());
     o.autoplay = f.autoplay;
     o.fps_report = f.fps_report;
-    if (std::optional<int> status = fb::sdl_backend().run_window(o)) return *status;
+    if (std::optional<int> status = sdl->run_window(o)) return *status;
     return run_demo(f);
 }
 

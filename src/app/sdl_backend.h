@@ -1,6 +1,14 @@
 #pragma once
-// The SDL backend's runs as the program calls them: the window, the offscreen screenshot, and
-// the renderer behind a script's screenshots (app/window/window_runs.h makes them).
+// The SDL backend as the program sees it. The program (finbite) does not link SDL: the
+// backend, with SDL and every library SDL brings (display and sound servers, fonts, codecs),
+// is a module of its own, finbite-sdl.so, loaded the first time a run needs a window or
+// pixels. A headless run never maps any of it, and a machine without SDL still runs headless.
+//
+// The module is built from the backend (platform/sdl) and the window runs
+// (app/window/window_runs.h) and takes everything else (the engine, the game, the app) from
+// the program that loads it, which exports its symbols for that. It sits next to the program
+// in the build folder, and in <libdir>/finbite once installed. Programs that link the backend
+// (tests, benchmarks, the web page) call app/window/window_runs.h directly.
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,8 +52,22 @@ struct SdlBackend {
     std::unique_ptr<ScreenshotRenderer> (*make_screenshot_renderer)(glm::ivec2 size_px);
 };
 
+// The name of the module's one exported function, which returns its SdlBackend.
+inline constexpr const char* kSdlBackendEntry = "finbite_sdl_backend";
+inline constexpr const char* kSdlBackendFile = "finbite-sdl.so";
+
+// These two belong to the program (app/sdl_backend.cpp), not to finbite_app.
+// Loads the module on the first call (every symbol bound at once, so that a missing one shows
+// here rather than in the middle of a run) and returns its entry points; later calls return
+// the same. nullptr, with the reason in `error`, when it cannot be loaded.
+const SdlBackend* load_sdl_backend(std::string& error);
+
+// A factory that loads the module when the first screenshot is asked for.
+ScreenshotRendererFactory sdl_screenshot_renderers();
+
 // Why no display can be reached whatever SDL would try, when the environment says so at once:
-// no driver chosen (SDL_VIDEODRIVER) and neither DISPLAY nor WAYLAND_DISPLAY set.
+// no driver chosen (SDL_VIDEODRIVER) and neither DISPLAY nor WAYLAND_DISPLAY set. The program
+// asks before it loads the module, so that it falls back to the headless demo without it.
 inline std::optional<std::string> missing_display() {
     for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY"})
         if (const char* v = std::getenv(name); v && *v) return std::nullopt;

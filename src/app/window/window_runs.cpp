@@ -181,3 +181,8 @@ const SdlBackend& sdl_backend() {
 }
 
 }  // namespace fb
+
+// The module's one entry point (app/sdl_backend.h).
+extern "C" const fb::SdlBackend* finbite_sdl_backend() {
+    return &fb::sdl_backend();
+}

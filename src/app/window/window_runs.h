@@ -1,6 +1,7 @@
 #pragma once
 // The runs that need the SDL backend: the game in a window, the offscreen screenshot, and the
-// renderer behind a script's screenshots.
+// renderer behind a script's screenshots. The program reaches these through the module
+// (app/sdl_backend.h); whatever links the backend calls them here.
 
 #include <memory>
 #include <optional>
@@ -20,7 +21,7 @@ int run_screenshot(const ScreenshotRunOptions& options);
 // The software renderer drawing into a surface of this size. Throws SdlError or FontError.
 std::unique_ptr<ScreenshotRenderer> make_screenshot_renderer(glm::ivec2 size_px);
 
-// All three, as the program calls them (app/sdl_backend.h).
+// All three, as the module hands them to the program.
 const SdlBackend& sdl_backend();
 
 }  // namespace fb
