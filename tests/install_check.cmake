@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
-# cmake --install into a fresh prefix puts the program, its menu entry, its icon (a 256 x 256
-# PNG drawn at build time) and the licence in place, and the installed program runs.
+# cmake --install into a fresh prefix puts the program, its SDL backend, its menu entry, its
+# icon (a 256 x 256 PNG drawn at build time) and the licence in place, and the installed
+# program runs and finds its backend (an offscreen screenshot needs it).
 # cmake -DBUILD=<build dir> -DPREFIX=<empty folder> -P install_check.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
@@ -29,5 +30,12 @@ endif()
 execute_process(COMMAND "${PREFIX}/bin/finbite" --version OUTPUT_VARIABLE version RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT version MATCHES "^finbite [0-9]+\\.[0-9]+\\.[0-9]+")
   message(FATAL_ERROR "the installed program does not run: ${rc} ${version}")
+endif()
+set(shot "${PREFIX}/shot.png")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  "${PREFIX}/bin/finbite" --data-dir "${PREFIX}/data" --frames 2 --screenshot "${shot}"
+  RESULT_VARIABLE rc ERROR_VARIABLE error OUTPUT_QUIET)
+if(NOT rc EQUAL 0 OR NOT EXISTS "${shot}")
+  message(FATAL_ERROR "the installed program takes no screenshot: ${rc} ${error}")
 endif()
 message(STATUS "installed: ${version}")

@@ -5,9 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -15,22 +13,16 @@
 #include <sstream>
 #include <string>
 
-#include "app/autoplay.h"
-#include "app/buttons.h"
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
+#include "app/sdl_backend.h"
 #include "app/soak.h"
 #include "game/flow/game_manager.h"
-#include "game/player/virtual_joystick.h"
 #include "platform/core/log.h"
 #include "platform/core/text_file.h"
 #include "platform/render/screen.h"
-#include "platform/sdl/sdl_app.h"
-#include "platform/sdl/sdl_messages.h"
 #include "platform/store/data_dir.h"
-
-#include <SDL.h>
 
 namespace {
 
@@ -112,7 +104,7 @@ int run_script(const Flags& f) {
     }
     log_to_stdout();
     game::GameApp app(options_for(f, false));
-    fb::scenario::Runner runner(app, std::cout);
+    fb::scenario::Runner runner(app, std::cout, fb::sdl_screenshot_renderers());
     int status = runner.run(steps);
     std::cout << (status == 0 ? "scenario passed" : "scenario failed") << std::endl;
     return status;
@@ -159,138 +151,48 @@ int run_soak(const Flags& f) {
     return fb::run_soak(app, o, std::cout);
 }
 
+// The window runs come from the SDL backend, loaded here (app/sdl_backend.h).
 int run_screenshot(const Flags& f) {
-    fb::SdlAppOptions so;
-    so.offscreen = true;
-    so.audio = false;
-    so.window_size = glm::ivec2(fb::Screen::window_size());
-    so.pixel_ratio = f.pixel_ratio;
-    fb::SdlApp sdl(so);
-    game::GameApp app(options_for(f, false), &sdl.draw_list());
-    app.start();
-    sdl.request_screenshot(*f.screenshot, f.frames);
-    sdl.run(app.engine(), f.frames);
-    if (sdl.screenshot_saved() != true) {
-        // When it was taken, the reason is in the line the backend logged just before.
-        std::cerr << "finbite: the screenshot " << *f.screenshot << " was not saved\n";
+    std::string error;
+    const fb::SdlBackend* sdl = fb::load_sdl_backend(error);
+    if (!sdl) {
+        std::cerr << "finbite: cannot take the screenshot: the SDL backend cannot be loaded ("
+                  << error << ")\n";
         return 1;
     }
-    return 0;
+    fb::ScreenshotRunOptions o;
+    o.game = options_for(f, false);
+    o.file = *f.screenshot;
+    o.frames = f.frames;
+    o.pixel_ratio = f.pixel_ratio;
+    return sdl->run_screenshot(o);
 }
 
-// An environment variable that is set and not empty.
-bool has_env(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-}
-
-// The name of the video driver SDL would use, or why none can start. When no display is
-// reachable SDL falls back to its offscreen driver, which opens windows nobody can see.
-// Unless the player chose a driver, the environment says which display there is: SDL would
-// otherwise try Wayland even in an X session or with no display at all, and the Wayland
-// library prints its own error ("XDG_RUNTIME_DIR is invalid...") before ours.
-std::string probe_video_driver() {
-    if (!has_env("SDL_VIDEODRIVER")) {
-        if (!has_env("WAYLAND_DISPLAY") && !has_env("DISPLAY"))
-            return "none: neither DISPLAY nor WAYLAND_DISPLAY is set";
-        if (!has_env("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    }
-    fb::route_library_messages_to_log();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("none: ") + SDL_GetError();
-    std::string name = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return name;
-}
-
-// Frame rates of frame times in seconds: the average, the rate that 95 % of frames reach
-// (the 5th percentile) and the slowest frame's.
-void print_fps_report(std::vector<double> times) {
-    if (times.empty()) {
-        std::cout << "fps: no frames of play were timed" << std::endl;
-        return;
-    }
-    double total = 0.0;
-    for (double t : times) total += t;
-    std::sort(times.begin(), times.end());
-    const double p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "fps: average %.1f, 5th percentile %.1f, worst %.1f (%zu frames, %.1f s)",
-                  static_cast<double>(times.size()) / total, 1.0 / p95, 1.0 / times.back(),
-                  times.size(), total);
-    std::cout << line << std::endl;
-}
-
-// The window run by hand, frame by frame: the bot steers before each frame (--autoplay), and
-// goes on to the next level (or tries again) two seconds after a level ends; each frame's
-// time is taken from the first frame of play on (--fps-report).
-int run_timed_window(const Flags& f, fb::SdlApp& sdl, game::GameApp& app) {
-    fb::AutoplayBot bot(app);
-    std::vector<double> times;
-    bool timing = false;
-    double timed = 0.0;
-    double over_s = 0.0;  // since the level ended
-    auto last = std::chrono::steady_clock::now();
-    for (long frame = 0;; ++frame) {
-        if (f.autoplay) {
-            // The consent question, answered as a player would the first time.
-            if (frame == 2)
-                if (fb::Component* ads = app.engine().find_component_by_type_name("AdsManager"))
-                    ads->call("AcceptConsent");
-            bot.steer();
-            // At most one of these is visible at a time (each covers the panel below it).
-            if (over_s > 2.0 && (fb::tap_button(app, "Later") ||
-                                 fb::tap_button(app, "Next Level") || fb::tap_button(app, "Retry")))
-                over_s = 0.0;
-        }
-        if (!sdl.step(app.engine())) break;
-        const auto now = std::chrono::steady_clock::now();
-        const double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        over_s = f.autoplay && bot.level_over() ? over_s + dt : 0.0;
-        if (!f.fps_report) continue;
-        if (timing) {
-            times.push_back(dt);
-            timed += dt;
-            if (timed >= *f.fps_report) break;
-        } else {
-            // Play has begun once the joystick is up.
-            auto* gm = game::GameManager::Instance.get();
-            timing = gm && gm->Joystick && gm->Joystick->object().active_in_hierarchy();
-        }
-    }
-    if (f.fps_report) print_fps_report(std::move(times));
-    return 0;
-}
-
+// The window; the headless demo where none can be opened. With no display at all the backend
+// is not even loaded.
 int run_window(const Flags& f) {
-    std::string driver = probe_video_driver();
-    if (driver == "offscreen" || driver == "dummy" || driver.rfind("none", 0) == 0) {
-        std::cerr << "finbite: no display is available ("
-                  << (driver.rfind("none: ", 0) == 0 ? driver.substr(6) : "video driver: " + driver)
+    if (std::optional<std::string> missing = fb::missing_display()) {
+        std::cerr << "finbite: no display is available (" << *missing
                   << "); running the headless demo instead\n";
         return run_demo(f);
     }
-    fb::SdlAppOptions so;
-    so.software = f.software;
-    so.pixel_ratio = f.pixel_ratio;
-    if (f.window_size) so.window_size = glm::ivec2(fb::Screen::window_size());
-    std::unique_ptr<fb::SdlApp> sdl;
-    try {
-        sdl = std::make_unique<fb::SdlApp>(so);
-    } catch (const fb::SdlError& e) {
-        std::cerr << "finbite: no window can be opened here (" << e.what()
-                  << "); running the headless demo instead\n";
+    std::string error;
+    const fb::SdlBackend* sdl = fb::load_sdl_backend(error);
+    if (!sdl) {
+        std::cerr << "finbite: no window can be opened here (the SDL backend cannot be loaded: "
+                  << error << "); running the headless demo instead\n";
         return run_demo(f);
     }
+    fb::WindowRunOptions o;
     // The bot plays without advertisement cards: nobody is there to close them.
-    game::GameApp app(options_for(f, !f.autoplay), &sdl->draw_list());
-    app.start();
-    if (!f.autoplay && !f.fps_report) {
-        sdl->run(app.engine());
-        return 0;
-    }
-    return run_timed_window(f, *sdl, app);
+    o.game = options_for(f, !f.autoplay);
+    o.software = f.software;
+    o.pixel_ratio = f.pixel_ratio;
+    if (f.window_size) o.window_size = glm::ivec2(fb::Screen::window_size());
+    o.autoplay = f.autoplay;
+    o.fps_report = f.fps_report;
+    if (std::optional<int> status = sdl->run_window(o)) return *status;
+    return run_demo(f);
 }
 
 int run(int argc, char** argv) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <utility>
 
 #include "app/autoplay.h"
 #include "app/buttons.h"
@@ -12,14 +13,16 @@
 #include "platform/core/guard.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
-#include "platform/sdl/sdl_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 
 namespace fb::scenario {
 
-Runner::Runner(game::GameApp& app, std::ostream& out)
-    : m_app(app), m_out(out), m_bot(std::make_unique<AutoplayBot>(app)) {}
+Runner::Runner(game::GameApp& app, std::ostream& out, ScreenshotRendererFactory screenshots)
+    : m_app(app),
+      m_out(out),
+      m_bot(std::make_unique<AutoplayBot>(app)),
+      m_screenshots(std::move(screenshots)) {}
 
 Runner::~Runner() = default;
 
@@ -171,8 +174,9 @@ void Runner::release_joystick() {
 bool Runner::screenshot(const Step& s, const std::string& file) {
     m_app.start();
     try {
+        if (!m_screenshots) return fail(s, "cannot render a screenshot: this run draws nothing");
         if (!m_renderer || m_renderer->output_size() != glm::ivec2(Screen::window_size()))
-            m_renderer = SdlRenderer::create_offscreen(glm::ivec2(Screen::window_size()));
+            m_renderer = m_screenshots(glm::ivec2(Screen::window_size()));
         m_renderer->render(m_app.draw_list());
         std::string error;
         if (!m_renderer->save_png(file, &error))

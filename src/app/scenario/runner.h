@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/scenario/script.h"
+#include "app/screenshot_renderer.h"
 
 namespace game {
 class GameApp;
 }
 
 namespace fb {
-class SdlRenderer;
 class AutoplayBot;
 }  // namespace fb
 
@@ -22,7 +22,8 @@ namespace fb::scenario {
 
 class Runner {
   public:
-    Runner(game::GameApp& app, std::ostream& out);
+    // Screenshot steps draw with renderers from `screenshots`; without one they fail.
+    Runner(game::GameApp& app, std::ostream& out, ScreenshotRendererFactory screenshots = {});
     ~Runner();
 
     // 0 when every step ran and every expectation held, 1 when one failed.
@@ -50,7 +51,8 @@ class Runner {
     game::GameApp& m_app;
     std::ostream& m_out;
     std::unique_ptr<AutoplayBot> m_bot;
-    std::unique_ptr<SdlRenderer> m_renderer;
+    ScreenshotRendererFactory m_screenshots;
+    std::unique_ptr<ScreenshotRenderer> m_renderer;
     bool m_joystick_held = false;
     AutoplayResult m_autoplay;
 };

@@ -23,7 +23,8 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-// Every picture, drawn once per run; register_all puts back any the library lost since.
+// Every picture, made once per run (its triangles drawn when first needed); register_all puts
+// back any the library lost since.
 const detail::Pictures& all_pictures() {
     static const detail::Pictures pictures = [] {
         detail::Pictures out;

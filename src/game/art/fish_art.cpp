@@ -826,41 +826,43 @@ Sketch::Warp warp_for(const Placement& p) {
 
 fb::PictureRef fish_in_box(const FishLook& look, std::string name, glm::vec2 box_px,
                            float pixels_per_world_unit, float px_per_fish_unit, float bend_amount) {
-    Sketch s(box_px, pixels_per_world_unit);
-    s.set_warp(warp_for(Placement{px_per_fish_unit, 0.0f, {0.0f, 0.0f}, bend_amount}));
-    draw_fish(s, look);
-    return s.build(std::move(name));
+    return drawn_picture(
+        std::move(name), box_px, pixels_per_world_unit,
+        [look, px_per_fish_unit, bend_amount](Sketch& s) {
+            s.set_warp(warp_for(Placement{px_per_fish_unit, 0.0f, {0.0f, 0.0f}, bend_amount}));
+            draw_fish(s, look);
+        });
 }
 
 // A square shop icon: a framed tile with the fish swimming to the right.
 fb::PictureRef playable_icon_picture(const FishLook& look, std::string name) {
     constexpr float kSize = 200.0f;
-    Sketch s({kSize, kSize}, 100.0f);
-    const float h = kSize / 2.0f;
-    s.rounded_rect({-h, -h}, {h, h}, 34.0f, rgb(0x0d3a66));
-    s.rounded_rect({-h + 6, -h + 6}, {h - 6, h - 6}, 29.0f,
-                   Paint::radial({-20.0f, 30.0f}, 150.0f, rgb(0x5fd0f0), rgb(0x1a64a8)));
-    // Light from above and a few bubbles.
-    s.ellipse({0.0f, 58.0f}, {70.0f, 26.0f}, with_alpha(rgb(0xffffff), 40), 24);
-    s.circle({-62.0f, 52.0f}, 8.0f, with_alpha(rgb(0xffffff), 90), 14);
-    s.circle({-48.0f, 70.0f}, 5.0f, with_alpha(rgb(0xffffff), 90), 12);
-    s.set_warp(warp_for(Placement{158.0f, -0.5f * kPi - 0.18f, {4.0f, -4.0f}, 0.05f}));
-    draw_fish(s, look);
-    s.clear_warp();
-    // The frame's rim.
-    const Points rim = fb::rounded_rect_outline({-h + 3, -h + 3}, {h - 3, h - 3}, 31.0f, 6);
-    s.stroke(rim, 5.0f, rgb(0xbfe8ff), true);
-    return s.build(std::move(name));
+    return drawn_picture(std::move(name), {kSize, kSize}, 100.0f, [look](Sketch& s) {
+        const float h = kSize / 2.0f;
+        s.rounded_rect({-h, -h}, {h, h}, 34.0f, rgb(0x0d3a66));
+        s.rounded_rect({-h + 6, -h + 6}, {h - 6, h - 6}, 29.0f,
+                       Paint::radial({-20.0f, 30.0f}, 150.0f, rgb(0x5fd0f0), rgb(0x1a64a8)));
+        // Light from above and a few bubbles.
+        s.ellipse({0.0f, 58.0f}, {70.0f, 26.0f}, with_alpha(rgb(0xffffff), 40), 24);
+        s.circle({-62.0f, 52.0f}, 8.0f, with_alpha(rgb(0xffffff), 90), 14);
+        s.circle({-48.0f, 70.0f}, 5.0f, with_alpha(rgb(0xffffff), 90), 12);
+        s.set_warp(warp_for(Placement{158.0f, -0.5f * kPi - 0.18f, {4.0f, -4.0f}, 0.05f}));
+        draw_fish(s, look);
+        s.clear_warp();
+        // The frame's rim.
+        const Points rim = fb::rounded_rect_outline({-h + 3, -h + 3}, {h - 3, h - 3}, 31.0f, 6);
+        s.stroke(rim, 5.0f, rgb(0xbfe8ff), true);
+    });
 }
 
 // The large shop preview: the fish sideways over a soft shadow.
 fb::PictureRef playable_preview_picture(const FishLook& look, std::string name) {
-    Sketch s({640.0f, 480.0f}, 100.0f);
-    s.ellipse({0.0f, -200.0f}, {220.0f, 26.0f},
-              Paint::radial({0.0f, -200.0f}, 220.0f, rgb(0x002040, 90), rgb(0x002040, 0)), 32);
-    s.set_warp(warp_for(Placement{520.0f, -0.5f * kPi, {-10.0f, 10.0f}, 0.05f}));
-    draw_fish(s, look);
-    return s.build(std::move(name));
+    return drawn_picture(std::move(name), {640.0f, 480.0f}, 100.0f, [look](Sketch& s) {
+        s.ellipse({0.0f, -200.0f}, {220.0f, 26.0f},
+                  Paint::radial({0.0f, -200.0f}, 220.0f, rgb(0x002040, 90), rgb(0x002040, 0)), 32);
+        s.set_warp(warp_for(Placement{520.0f, -0.5f * kPi, {-10.0f, 10.0f}, 0.05f}));
+        draw_fish(s, look);
+    });
 }
 
 }  // namespace

@@ -104,6 +104,17 @@ fb::PictureRef Sketch::build(std::string name) const {
                                                m_mesh);
 }
 
+fb::PictureRef drawn_picture(std::string name, glm::vec2 native_size_px, float pixels_per_unit,
+                             std::function<void(Sketch&)> draw) {
+    return std::make_shared<const fb::Picture>(
+        std::move(name), native_size_px, pixels_per_unit,
+        [native_size_px, pixels_per_unit, draw = std::move(draw)] {
+            Sketch s(native_size_px, pixels_per_unit);
+            draw(s);
+            return s.take_mesh();
+        });
+}
+
 Points ellipse_points(glm::vec2 center, glm::vec2 radii, int segments, float start_angle) {
     Points out;
     out.reserve(static_cast<std::size_t>(segments));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -50,6 +51,8 @@ class Sketch {
     void append(const fb::PictureMesh& local);
 
     const fb::PictureMesh& mesh() const { return m_mesh; }
+    // The triangles drawn so far, leaving the sketch empty.
+    fb::PictureMesh take_mesh() { return std::exchange(m_mesh, {}); }
     glm::vec2 native_size() const { return m_native_size; }
     fb::PictureRef build(std::string name) const;
 
@@ -61,6 +64,12 @@ class Sketch {
     Warp m_warp;
     fb::PictureMesh m_mesh;
 };
+
+// A picture whose triangles `draw` puts into a Sketch of that size the first time they are
+// needed (see picture.h): the game registers every picture at start-up, and a headless run
+// draws none of them.
+fb::PictureRef drawn_picture(std::string name, glm::vec2 native_size_px, float pixels_per_unit,
+                             std::function<void(Sketch&)> draw);
 
 // ---- outlines (counter-clockwise where it matters, y up)
 Points ellipse_points(glm::vec2 center, glm::vec2 radii, int segments, float start_angle = 0.0f);

@@ -20,6 +20,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace fb {
@@ -60,9 +61,6 @@ spdlog::level::level_enum spdlog_level(LogLevel level) {
 }
 
 #endif
-
-// Lines waiting for the writer thread; past this many the oldest give way.
-constexpr std::size_t kQueuedLines = 8192;
 
 // Opens (creating when missing) the file at `path` the way the log's files must be: a
 // regular file, mode 0600. Empty text on success, else why not. O_NONBLOCK: a FIFO with no
@@ -179,6 +177,10 @@ void LineFile::flush() {
 
 void LineFile::write(std::string_view line, LogLevel level) {
     m_impl->logger->log(spdlog_level(level), spdlog::string_view_t(line.data(), line.size()));
+    // Half the queue waiting: the writer is behind, most often because it has had no core (a
+    // game pinned to one, a level built in one go). It gets its turn now, before the oldest
+    // lines would give way. A writer waiting for the disk cannot run, and the game goes on.
+    if (m_impl->pool->queue_size() > kQueuedLines / 2) std::this_thread::yield();
 }
 
 #else

@@ -59,6 +59,11 @@ class Log {
 class LineFile {
   public:
     static constexpr std::size_t kDefaultMaxBytes = std::size_t{1024} * 1024;
+    // Lines waiting for the writer thread; past this many the oldest give way. Every slot
+    // (about 400 bytes) is taken when the file opens. A frame logs a few dozen lines at most,
+    // but headless frames follow each other without a pause: on a single core the writer can
+    // fall hundreds of lines behind, so past half the queue write() yields the core to it.
+    static constexpr std::size_t kQueuedLines = 512;
     // nullptr, with the reason in `error`, when the file cannot be used. `stamped` puts the
     // time and the level before each line.
     static std::unique_ptr<LineFile> open(const std::filesystem::path& file, std::string& error,

@@ -19,6 +19,7 @@
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
+#include "app/window/window_runs.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -80,7 +81,7 @@ Shot render(const std::string& name, const fs::path& dir) {
     Screen::set_window_size(glm::vec2(kShotSize));
     game::GameApp app(options);
     std::ostringstream out;
-    scenario::Runner runner(app, out);
+    scenario::Runner runner(app, out, &make_screenshot_renderer);
     EXPECT_EQ(runner.run(steps), 0) << name << ":\n" << out.str();
 
     auto renderer = SdlRenderer::create_offscreen(kShotSize);

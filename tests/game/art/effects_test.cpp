@@ -1,4 +1,5 @@
-// Sound effects play through the mixer, and the listener volume (the sound button) mutes them.
+// Sound effects play through the mixer when an output is open, and the listener volume (the
+// sound button) mutes them.
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,17 @@ float peak_of_next(int frames) {
     return peak;
 }
 
-TEST(Effects, EachEffectIsHeardUnlessTheListenerVolumeIsZero) {
+// With an output open (as the audio device says): heard unless the listener volume is zero.
+// Without one: not played at all.
+TEST(Effects, EachEffectIsHeardUnlessTheListenerVolumeIsZeroOrNoOutputIsOpen) {
     game::art::register_all();
     for (auto name : {game::art::kBite, game::art::kPowerUp, game::art::kDeath,
                       game::art::kLevelComplete, game::art::kClick}) {
         Audio::reset();
+        Audio::set_output_open(false);
+        game::art::play_effect(name);
+        EXPECT_EQ(Audio::mixer().voice_count(), 0u) << name;
+        Audio::set_output_open(true);
         game::art::play_effect(name);
         EXPECT_GT(peak_of_next(4096), 0.05f) << name;
         Audio::reset();
@@ -34,6 +41,7 @@ TEST(Effects, EachEffectIsHeardUnlessTheListenerVolumeIsZero) {
         game::art::play_effect(name);
         EXPECT_EQ(peak_of_next(4096), 0.0f) << name;
     }
+    Audio::set_output_open(false);
     Audio::reset();
 }
 

@@ -91,6 +91,28 @@ TEST(LineFile, IsCappedWithOnePredecessorAndPrivateToItsUser) {
     EXPECT_NE(last.find("line 999" + std::string(90, '.') + "\n"), std::string::npos);
 }
 
+// A burst as long as the queue, written faster than any disk, arrives whole and in order:
+// only a flood beyond it gives way.
+TEST(LineFile, ABurstAsLongAsTheQueueLosesNoLine) {
+    test::TempDir dir;
+    const fs::path file = dir / "burst.log";
+    {
+        std::string error;
+        std::unique_ptr<LineFile> out = LineFile::open(file, error);
+        ASSERT_TRUE(out) << error;
+        for (std::size_t i = 0; i < LineFile::kQueuedLines; ++i)
+            out->write("line " + std::to_string(i));
+    }
+    std::istringstream lines(read_file(file));
+    std::string line;
+    std::size_t n = 0;
+    while (std::getline(lines, line)) {
+        ASSERT_EQ(line, "line " + std::to_string(n));
+        ++n;
+    }
+    EXPECT_EQ(n, LineFile::kQueuedLines);
+}
+
 // A FIFO at the log's path would block the start, a folder cannot be written: refused at
 // once with one line, and the game logs on to the console.
 TEST(Log, AFileThatIsNotARegularFileIsRefusedAtOnce) {

@@ -1,11 +1,14 @@
 // Tessellation of vector pictures: filled paths (concave ones too) cover exactly their area,
 // circles, rounded rectangles and strokes come out the right size, gradients colour the
-// vertices, and the horizontal fill cuts meshes along the fill line.
+// vertices, pictures made from a function draw once when first asked, and the horizontal fill
+// cuts meshes along the fill line.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "platform/render/fill_clip.h"
@@ -141,6 +144,27 @@ TEST(PictureLibrary, FindsPicturesByName) {
     library.add(VectorArt({16, 16}).build("Dot"));  // replaces
     EXPECT_EQ(library.size(), 1u);
     EXPECT_EQ(library.get("Dot")->native_size(), glm::vec2(16, 16));
+}
+
+// A picture given the function that makes its triangles has its name and sizes at once and
+// makes the triangles only when they are first asked for, once, whichever thread asks.
+TEST(Picture, TrianglesFromAMakerAreMadeOnceWhenFirstAskedFor) {
+    std::atomic<int> made{0};
+    const Picture picture("Dot", {8, 8}, 4.0f, [&made] {
+        ++made;
+        return VectorArt({8, 8}).fill_circle({0, 0}, 4, Paint(rgb(1))).mesh();
+    });
+    EXPECT_EQ(picture.name(), "Dot");
+    EXPECT_EQ(picture.world_size(), glm::vec2(2, 2));
+    EXPECT_EQ(made, 0);
+    std::vector<std::thread> askers;
+    std::vector<const PictureMesh*> seen(4);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        askers.emplace_back([&, i] { seen[i] = &picture.mesh(); });
+    for (std::thread& t : askers) t.join();
+    EXPECT_EQ(made, 1);
+    for (const PictureMesh* mesh : seen) EXPECT_EQ(mesh, &picture.mesh());
+    EXPECT_FALSE(picture.mesh().indices.empty());
 }
 
 // ------------------------------------------------------------------ horizontal fill
