@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/synth.h"
 
@@ -13,8 +14,10 @@ fb::AudioClipRef underwater_music(int sample_rate) {
     constexpr double beat = 0.75;
     constexpr double chord_len = 8 * beat;
     constexpr int kChords = 4;
+    // Voice by voice into the pads' buffer, each other voice's buffer gone once it is mixed
+    // in: two buffers of the loop at a time at most.
     fb::SampleBuffer pads(sample_rate, kChords * chord_len, true);
-    fb::SampleBuffer melody(sample_rate, kChords * chord_len, true);
+    std::vector<fb::Tone> melody_tones;
 
     const float chords[kChords][5] = {
         {50, 53, 57, 60, 64},  // Dm9
@@ -66,7 +69,7 @@ fb::AudioClipRef underwater_music(int sample_rate) {
                 t.attack_s = 0.006f;
                 t.decay_s = 0.28f;
                 t.release_s = 0.3f;
-                melody.add(t);
+                melody_tones.push_back(t);
             }
         }
     }
@@ -85,20 +88,26 @@ fb::AudioClipRef underwater_music(int sample_rate) {
         t.attack_s = 0.003f;
         t.decay_s = 0.045f;
         t.release_s = 0.01f;
-        melody.add(t);
+        melody_tones.push_back(t);
+    }
+    {
+        fb::SampleBuffer melody(sample_rate, kChords * chord_len, true);
+        for (const fb::Tone& t : melody_tones) melody.add(t);
+        pads.mix_in(melody);
     }
 
     // The sea: low-passed noise that swells twice per loop.
-    fb::SampleBuffer sea(sample_rate, kChords * chord_len, true);
-    sea.add_noise(0.0, kChords * chord_len, 0.35f, 300.0f, 0.0f, 0.0f, 77u);
-    sea.swell(2.0f / static_cast<float>(kChords * chord_len), 0.8f);
+    {
+        fb::SampleBuffer sea(sample_rate, kChords * chord_len, true);
+        sea.add_noise(0.0, kChords * chord_len, 0.35f, 300.0f, 0.0f, 0.0f, 77u);
+        sea.swell(2.0f / static_cast<float>(kChords * chord_len), 0.8f);
+        pads.mix_in(sea);
+    }
 
     auto clip = std::make_shared<fb::AudioClip>();
     clip->name = "UnderwaterMusic";
     clip->sample_rate = sample_rate;
-    clip->samples = pads.samples();
-    for (std::size_t i = 0; i < clip->samples.size(); ++i)
-        clip->samples[i] += melody.samples()[i] + sea.samples()[i];
+    clip->samples = pads.take_samples();
     float loudest = 0.0f;
     for (float s : clip->samples) loudest = std::max(loudest, std::abs(s));
     if (loudest > 0.0f)

@@ -181,6 +181,11 @@ void SampleBuffer::normalise(float peak) {
     for (float& s : m_samples) s *= k;
 }
 
+void SampleBuffer::mix_in(const SampleBuffer& other) {
+    const std::size_t n = std::min(m_samples.size(), other.m_samples.size());
+    for (std::size_t i = 0; i < n; ++i) m_samples[i] += other.m_samples[i];
+}
+
 AudioClipRef SampleBuffer::to_clip(std::string name) const {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);

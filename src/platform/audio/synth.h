@@ -62,6 +62,10 @@ class SampleBuffer {
 
     int sample_rate() const { return m_rate; }
     const std::vector<float>& samples() const { return m_samples; }
+    // Adds another buffer's samples, as far as both reach.
+    void mix_in(const SampleBuffer& other);
+    // The samples, moved out: the buffer is left empty.
+    std::vector<float> take_samples() { return std::move(m_samples); }
     AudioClipRef to_clip(std::string name) const;
 
   private:

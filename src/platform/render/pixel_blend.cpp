@@ -76,6 +76,29 @@ void blend_row(std::uint32_t* dst, const std::uint32_t* src, int count) {
     }
 }
 
+void blend_color_row(std::uint32_t* dst, int count, Rgba color) {
+    if (color.a == 0) return;
+    const std::uint32_t rgb =
+        (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | std::uint32_t{color.b};
+    const std::uint32_t a = color.a;
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i frame_alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero);
+    const __m128i alpha = _mm_set1_epi16(static_cast<short>(a));
+    for (; x + 4 <= count; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(dst + x);
+        const __m128i d = _mm_loadu_si128(at);
+        __m128i out = _mm_packus_epi16(blend_lanes(s, _mm_unpacklo_epi8(d, zero), alpha),
+                                       blend_lanes(s, _mm_unpackhi_epi8(d, zero), alpha));
+        out = _mm_or_si128(_mm_andnot_si128(frame_alpha, out), _mm_and_si128(d, frame_alpha));
+        _mm_storeu_si128(at, out);
+    }
+#endif
+    for (; x < count; ++x) dst[x] = a == 255 ? (dst[x] & 0xff000000u) | rgb : blend(dst[x], rgb, a);
+}
+
 void blend_mask_row(std::uint32_t* dst, const std::uint32_t* src, int count, Rgba color) {
     const std::uint32_t rgb =
         (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | std::uint32_t{color.b};

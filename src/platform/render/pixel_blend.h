@@ -16,6 +16,9 @@ namespace fb {
 // `count` pixels of `src` over `dst`.
 void blend_row(std::uint32_t* dst, const std::uint32_t* src, int count);
 
+// `count` pixels of one colour (its alpha included) over `dst`: a translucent rectangle.
+void blend_color_row(std::uint32_t* dst, int count, Rgba color);
+
 // A mask (the alpha of each of `count` pixels of `src`; its colour is ignored) filled with
 // `color`: alpha = mask alpha * color.a / 255. Lines of text are white masks drawn this way.
 void blend_mask_row(std::uint32_t* dst, const std::uint32_t* src, int count, Rgba color);

@@ -278,6 +278,8 @@ bool PictureCache::rasterise(Variant& v, int index) {
         tile.state = Tile::State::Empty;  // no triangle reaches the tile
         return true;
     }
+    // Over the byte limit, older textures make way for it before it is made.
+    make_room(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, m_frame);
     // With the software renderer the tile is drawn straight into its texture's memory.
     SDL_Texture* tex = nullptr;
     if (m_software) {
@@ -388,7 +390,15 @@ bool PictureCache::covers(const DrawPicture& p, glm::ivec2 output_size) const {
     return true;
 }
 
+std::size_t PictureCache::byte_limit() const {
+    if (m_byte_limit > 0) return m_byte_limit;
+    const std::size_t area = static_cast<std::size_t>(std::max(m_output.x, 0)) *
+                             static_cast<std::size_t>(std::max(m_output.y, 0));
+    return std::max(kLimitFloor, kLimitFrames * area * 4);
+}
+
 PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output_size) {
+    m_output = output_size;
     if (!p.picture || p.picture->mesh().indices.size() < 3) return Outcome::Nothing;
     if (p.fill <= 0.0f) return Outcome::Nothing;
     const glm::mat3& m = p.transform;
@@ -558,11 +568,14 @@ PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output
 }
 
 void PictureCache::end_frame() {
-    // Tiles near the window, when this frame had nothing else to rasterise.
+    // Tiles near the window, when this frame had nothing else to rasterise and the cache has
+    // room for them.
     int ahead = 0;
+    const std::size_t room = byte_limit();
     for (const TileRef& ref : m_ahead) {
         if (m_frame_texels > 0 && ahead == 0) break;
         if (ahead >= kTilesAheadPerFrame) break;
+        if (m_stats.bytes + static_cast<std::size_t>(kTileSize) * kTileSize * 4 > room) break;
         Tile& tile = ref.variant->grid[static_cast<std::size_t>(ref.index)];
         if (tile.state != Tile::State::Pending) continue;
         if (!rasterise(*ref.variant, ref.index)) break;
@@ -589,20 +602,24 @@ void PictureCache::end_frame() {
             if (t.texture && ended - t.last_used >= m_keep_frames) drop(t);
         ++it;
     }
-    if (m_stats.bytes <= m_byte_limit) return;
-    // Over the limit: the least recently drawn textures go, never the ones of the frame that
-    // just ended.
+    make_room(0, ended);
+}
+
+void PictureCache::make_room(std::size_t bytes, std::uint64_t frame) {
+    const std::size_t limit = byte_limit();
+    if (m_stats.bytes + bytes <= limit) return;
+    // Over the limit: the least recently drawn textures go, never the ones of `frame`.
     m_lru.clear();
     for (auto& [key, v] : m_variants)
         for (std::size_t i = 0; i < v.grid.size(); ++i)
-            if (v.grid[i].texture && v.grid[i].last_used < ended)
+            if (v.grid[i].texture && v.grid[i].last_used < frame)
                 m_lru.push_back({&v, static_cast<int>(i)});
     std::sort(m_lru.begin(), m_lru.end(), [](const TileRef& a, const TileRef& b) {
         return a.variant->grid[static_cast<std::size_t>(a.index)].last_used <
                b.variant->grid[static_cast<std::size_t>(b.index)].last_used;
     });
     for (const TileRef& ref : m_lru) {
-        if (m_stats.bytes <= m_byte_limit) break;
+        if (m_stats.bytes + bytes <= limit) break;
         drop(ref.variant->grid[static_cast<std::size_t>(ref.index)]);
     }
 }

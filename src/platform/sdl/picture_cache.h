@@ -112,7 +112,12 @@ class PictureCache {
 
     std::uint64_t keep_frames() const { return m_keep_frames; }
     void set_keep_frames(std::uint64_t frames) { m_keep_frames = frames; }
-    std::size_t byte_limit() const { return m_byte_limit; }
+    // Unless set, the limit follows the drawing area: kLimitFrames frames' worth of its pixels,
+    // at least kLimitFloor bytes (a window's view of the sea and its sprites, with room for
+    // what scrolls into view, and no more).
+    static constexpr std::size_t kLimitFrames = 2;
+    static constexpr std::size_t kLimitFloor = std::size_t{16} << 20;
+    std::size_t byte_limit() const;
     void set_byte_limit(std::size_t bytes) { m_byte_limit = bytes; }
     // 0: no limit.
     std::size_t frame_raster_limit() const { return m_frame_raster_limit; }
@@ -173,6 +178,9 @@ class PictureCache {
     Outcome draw_turned(Variant& v, glm::vec2 at, glm::ivec2 output_size);
     bool rasterise(Variant& v, int index);
     void drop(Tile& tile);
+    // Drops the least recently drawn textures, none drawn in `frame`, until `bytes` more fit
+    // under the byte limit (or nothing older is left).
+    void make_room(std::size_t bytes, std::uint64_t frame);
 
     SDL_Renderer* m_target;
     // Textures made by the software renderer are memory that can be read back (streaming),
@@ -183,7 +191,8 @@ class PictureCache {
     std::unordered_map<Key, Variant, KeyHash> m_variants;
     std::uint64_t m_frame = 1;
     std::uint64_t m_keep_frames = 300;
-    std::size_t m_byte_limit = std::size_t{256} << 20;
+    std::size_t m_byte_limit = 0;  // 0: from the drawing area
+    glm::ivec2 m_output{0};        // the drawing area of the last draw
     std::size_t m_frame_raster_limit = std::size_t{8} << 20;
     std::size_t m_frame_texels = 0;  // rasterised this frame
     // Turns asked for that have no texture yet, and the last frame each was asked for; those

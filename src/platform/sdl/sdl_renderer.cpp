@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef FINBITE_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <numeric>
 #include <span>
 #include <string_view>
@@ -114,6 +118,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : m_renderer(renderer), m_surface(surface), m_picture_cache(renderer) {
     if (!m_renderer) throw SdlError("SdlRenderer: no renderer");
+#ifdef __GLIBC__
+    // The picture cache's textures come and go in blocks of a quarter of a megabyte. By
+    // default the C library soon serves blocks that size from its heap, where freed ones stay
+    // resident; with a fixed threshold they are mapped one by one and given back when freed.
+    static std::once_flag threshold;
+    std::call_once(threshold, [] { mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
+#endif
     try {
         m_font_files = find_fonts();
         ttf_acquire();
@@ -303,6 +314,7 @@ void SdlRenderer::draw_rect(const DrawRect& r) {
         return;
     }
     if (r.corner_radius <= 0.0f && blend_rect_in_place(r)) return;
+    if (r.corner_radius > 0.0f && draw_rect_in_bands(r)) return;
     // Rounded or translucent: a picture of its own (by size, radius and colour), so that the
     // picture cache copies it from a texture instead of blending it pixel by pixel.
     const RectKey key{static_cast<std::int32_t>(std::lround(size.x * 64.0f)),
@@ -310,20 +322,66 @@ void SdlRenderer::draw_rect(const DrawRect& r) {
                       static_cast<std::int32_t>(std::lround(r.corner_radius * 64.0f)),
                       (std::uint32_t{r.color.r} << 24) | (std::uint32_t{r.color.g} << 16) |
                           (std::uint32_t{r.color.b} << 8) | r.color.a};
-    auto it = m_rect_pictures.find(key);
-    if (it == m_rect_pictures.end()) {
-        PictureMesh mesh;
-        append_rounded_rect(mesh, -0.5f * size, 0.5f * size, r.corner_radius, Paint(r.color));
-        auto picture = std::make_shared<const Picture>("rect", size, 1.0f, std::move(mesh));
-        it = m_rect_pictures.emplace(key, RectPicture{std::move(picture), m_frame}).first;
-    }
-    it->second.last_used = m_frame;
     DrawPicture p;
-    p.picture = it->second.picture;
+    p.picture = rect_picture(key, size, r.corner_radius, r.color);
     const glm::vec2 centre = 0.5f * (r.min + r.max);
     p.transform = glm::mat3(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
                             glm::vec3(centre.x, centre.y, 1.0f));
     draw_picture(p);
+}
+
+const PictureRef& SdlRenderer::rect_picture(const RectKey& key, glm::vec2 size, float radius,
+                                            Rgba color) {
+    auto it = m_rect_pictures.find(key);
+    if (it == m_rect_pictures.end()) {
+        PictureMesh mesh;
+        if (key.part == 0) {
+            append_rounded_rect(mesh, -0.5f * size, 0.5f * size, radius, Paint(color));
+        } else {
+            // A band: the outline of a rounded rectangle twice the band's height, its other
+            // half pressed flat onto the band's straight edge, moved to be centred.
+            std::vector<glm::vec2> outline =
+                rounded_rect_outline({-0.5f * size.x, -size.y}, {0.5f * size.x, size.y}, radius);
+            for (glm::vec2& q : outline)
+                q.y = key.part == 1 ? std::max(q.y, 0.0f) - 0.5f * size.y
+                                    : std::min(q.y, 0.0f) + 0.5f * size.y;
+            append_polygon(mesh, outline, Paint(color));
+        }
+        auto picture = std::make_shared<const Picture>("rect", size, 1.0f, std::move(mesh));
+        it = m_rect_pictures.emplace(key, RectPicture{std::move(picture), m_frame}).first;
+    }
+    it->second.last_used = m_frame;
+    return it->second.picture;
+}
+
+bool SdlRenderer::draw_rect_in_bands(const DrawRect& r) {
+    // Only where it pays: with the cache, and for rectangles much taller than their corners.
+    if (!m_use_picture_cache) return false;
+    // Whole pixels, so that the bands and the middle meet without a gap or an overlap.
+    const float x0 = std::round(r.min.x), x1 = std::round(r.max.x);
+    const float y0 = std::round(r.min.y), y1 = std::round(r.max.y);
+    const float radius = std::min({r.corner_radius, 0.5f * (x1 - x0), 0.5f * (y1 - y0)});
+    const float band = std::ceil(radius);
+    if (!(radius > 0.0f) || (x1 - x0) * (y1 - y0) < 128.0f * 128.0f || y1 - y0 < 4.0f * band)
+        return false;
+    const glm::vec2 size(x1 - x0, band);
+    const std::uint32_t color = (std::uint32_t{r.color.r} << 24) |
+                                (std::uint32_t{r.color.g} << 16) | (std::uint32_t{r.color.b} << 8) |
+                                r.color.a;
+    const auto w = static_cast<std::int32_t>(std::lround(size.x * 64.0f));
+    const auto h = static_cast<std::int32_t>(std::lround(size.y * 64.0f));
+    const auto rad = static_cast<std::int32_t>(std::lround(radius * 64.0f));
+    const float cx = 0.5f * (x0 + x1);
+    for (const int part : {1, 2}) {
+        DrawPicture p;
+        p.picture = rect_picture(RectKey{w, h, rad, color, part}, size, radius, r.color);
+        const float cy = part == 1 ? y0 + 0.5f * band : y1 - 0.5f * band;
+        p.transform = glm::mat3(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
+                                glm::vec3(cx, cy, 1.0f));
+        draw_picture(p);
+    }
+    draw_rect(DrawRect{{x0, y0 + band}, {x1, y1 - band}, r.color, 0.0f});
+    return true;
 }
 
 SDL_Surface* SdlRenderer::software_target() const {
@@ -356,23 +414,11 @@ bool SdlRenderer::blend_rect_in_place(const DrawRect& r) {
     if (x0 >= x1 || y0 >= y1) return true;
     SDL_RenderFlush(m_renderer);
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    const std::uint32_t a = r.color.a, keep = 255 - a;
-    // Rounded to nearest: (c * keep + colour * a + 127) / 255, the division done exactly
-    // for numbers below 65536 as (x + 1 + ((x + 1) >> 8)) >> 8 (the + 1 folded into 128).
-    const std::uint32_t add_r = r.color.r * a + 128, add_g = r.color.g * a + 128,
-                        add_b = r.color.b * a + 128;
     for (int y = y0; y < y1; ++y) {
         auto* row =
             reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                              static_cast<std::ptrdiff_t>(y) * target->pitch);
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t pr = ((p >> 16) & 0xff) * keep + add_r;
-            const std::uint32_t pg = ((p >> 8) & 0xff) * keep + add_g;
-            const std::uint32_t pb = (p & 0xff) * keep + add_b;
-            row[x] = (p & 0xff000000u) | (((pr + (pr >> 8)) >> 8) << 16) |
-                     (((pg + (pg >> 8)) >> 8) << 8) | ((pb + (pb >> 8)) >> 8);
-        }
+        blend_color_row(row + x0, x1 - x0, r.color);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     return true;

@@ -103,6 +103,10 @@ class SdlRenderer {
                         const std::uint32_t* indices, std::size_t index_count, Rgba tint);
     void draw_rect(const DrawRect& r);
     bool blend_rect_in_place(const DrawRect& r);
+    // A large rounded rectangle as three bands: the rounded top and bottom as cached
+    // pictures, the straight middle filled or blended in place (textures of the corners'
+    // height instead of the whole rectangle's).
+    bool draw_rect_in_bands(const DrawRect& r);
     // A line of text's mask filled with `color` at (x, y) of the frame surface; false without
     // one.
     bool draw_mask(SDL_Surface& mask, int x, int y, Rgba color);
@@ -131,6 +135,7 @@ class SdlRenderer {
     struct RectKey {
         std::int32_t w, h, radius;  // 1/64 pixels
         std::uint32_t color;
+        int part = 0;  // 0 the whole rectangle, 1 its top band, 2 its bottom band
         auto operator<=>(const RectKey&) const = default;
     };
     struct RectPicture {
@@ -138,6 +143,8 @@ class SdlRenderer {
         std::uint64_t last_used = 0;
     };
     std::map<RectKey, RectPicture> m_rect_pictures;
+    // The picture of a rectangle (or of one of its bands), made once and kept while drawn.
+    const PictureRef& rect_picture(const RectKey& key, glm::vec2 size, float radius, Rgba color);
     PictureCache m_picture_cache;
     bool m_use_picture_cache = true;
     glm::ivec2 m_output{0};  // this frame's drawing area

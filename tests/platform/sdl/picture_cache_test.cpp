@@ -260,6 +260,26 @@ TEST_F(PictureCacheTest, RectanglesMatchTheirDirectDrawing) {
     EXPECT_LE(d.far_share, 0.001);  // a few pixels of the rounded corners
     renderer->render(list);
     EXPECT_EQ(stats().rasterised, 1u);
+
+    // A large rounded one is drawn as bands (rounded top and bottom, straight middle): the
+    // same pixels, and no seam where the bands meet the middle.
+    for (const Rgba color : {rgb(0x30e0a0, 150), rgb(0x30e0a0)}) {
+        DrawList panel;
+        panel.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0x103050), 0});
+        panel.add_rect(DrawRect{{40, 20}, {280, 220}, color, 24.0f});
+        renderer->render(panel);
+        direct->render(panel);
+        const std::vector<std::uint8_t> banded = renderer->read_pixels();
+        const Difference b = compare(banded, direct->read_pixels());
+        // Within rounding: the direct drawing's blending rounds down twice per channel.
+        EXPECT_LT(b.mean, 1.5);
+        EXPECT_LE(b.far_share, 0.001);
+        for (int y = 21; y < 219; ++y)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(banded[(static_cast<std::size_t>(y) * kSize.x + 160) * 4 + c],
+                          banded[(static_cast<std::size_t>(120) * kSize.x + 160) * 4 + c])
+                    << "row " << y;
+    }
 }
 
 TEST_F(PictureCacheTest, WindowAndOffscreenFramesHaveTheSamePixels) {
