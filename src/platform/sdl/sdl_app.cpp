@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -12,6 +16,46 @@
 #include "platform/sdl/sdl_input.h"
 
 namespace fb {
+namespace {
+
+// The name of the OpenGL renderer of the current context when it is one of Mesa's that
+// rasterise on the processor (llvmpipe, softpipe, the software rasteriser), else empty.
+std::string cpu_rasteriser() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return {};
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = get(kGlRenderer);
+    if (!name) return {};
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (renderer.find(cpu) != std::string::npos) return renderer;
+    return {};
+}
+
+// Whether this machine has a GPU that OpenGL could draw with. On Linux a GPU shows as a
+// device node (a DRM render node, or the NVIDIA driver's own); without one, OpenGL is
+// Mesa's processor rasteriser, whose start alone costs tens of megabytes. Elsewhere: yes.
+bool gpu_present() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::error_code ec;
+    for (const char* dir : {"/dev/dri", "/dev"}) {
+        for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0 ||
+                name.rfind("nvidia", 0) == 0 || name == "dxg")
+                return true;
+        }
+        ec.clear();
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
 
 SdlApp::SdlApp(const SdlAppOptions& options) : m_pixel_ratio(options.pixel_ratio) {
     // Touches must not come back as a second, synthesised mouse.
@@ -35,13 +79,24 @@ SdlApp::SdlApp(const SdlAppOptions& options) : m_pixel_ratio(options.pixel_ratio
                 SDL_GetWindowSizeInPixels(m_window, &w, &h);
                 m_renderer = SdlRenderer::create_offscreen({w, h});
             }
-            if (!m_present_offscreen && !options.software) {
+            const bool gpu = gpu_present();
+            if (!gpu && !m_present_offscreen && !options.software)
+                Log::line("render: no GPU on this machine; drawing with the software renderer");
+            if (!m_present_offscreen && !options.software && gpu) {
                 Uint32 rflags = SDL_RENDERER_ACCELERATED;
                 if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
                 m_sdl_renderer = SDL_CreateRenderer(m_window, -1, rflags);
-                if (!m_sdl_renderer)
+                if (!m_sdl_renderer) {
                     Log::line(std::string("render: no hardware renderer (") + SDL_GetError() +
                               "); drawing with the software renderer");
+                } else if (const std::string cpu = cpu_rasteriser(); !cpu.empty()) {
+                    // OpenGL drawn by the processor (no GPU): our own software drawing is
+                    // faster there and needs a fraction of the memory.
+                    Log::line("render: OpenGL here is " + cpu +
+                              ", drawn by the processor; drawing with the software renderer");
+                    SDL_DestroyRenderer(m_sdl_renderer);
+                    m_sdl_renderer = nullptr;
+                }
             }
             if (!m_present_offscreen && !m_sdl_renderer) {
                 // The software renderer draws into the window's surface. Left to itself SDL

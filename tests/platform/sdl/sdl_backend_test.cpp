@@ -240,7 +240,9 @@ TEST_F(Backend, WindowFallsBackToTheSoftwareRenderer) {
     ASSERT_EQ(SDL_GetRendererInfo(app.renderer().sdl_renderer(), &info), 0);
     EXPECT_TRUE(info.flags & SDL_RENDERER_SOFTWARE) << info.name;
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].rfind("render: no hardware renderer", 0), 0u) << log.lines()[0];
+    // Why, in one line: no GPU on the machine, or none the dummy display offers.
+    EXPECT_EQ(log.lines()[0].rfind("render: no ", 0), 0u) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("drawing with the software renderer"), std::string::npos);
     auto world = world_in(app);
     EXPECT_TRUE(app.step(engine()));
     EXPECT_EQ(Screen::window_size(), glm::vec2(320, 240));
