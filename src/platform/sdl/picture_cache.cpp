@@ -267,8 +267,10 @@ bool PictureCache::rasterise(Variant& v, int index) {
             const int r1 = std::min(v.tiles.y - 1, static_cast<int>(std::floor(hi.y / size)));
             for (int r = r0; r <= r1; ++r)
                 for (int c = c0; c <= c1; ++c)
-                    v.tile_triangles[static_cast<std::size_t>(r * v.tiles.x + c)].push_back(
-                        static_cast<std::uint32_t>(i));
+                    v.tile_triangles[static_cast<std::size_t>(r) *
+                                         static_cast<std::size_t>(v.tiles.x) +
+                                     static_cast<std::size_t>(c)]
+                        .push_back(static_cast<std::uint32_t>(i));
         }
     }
 
@@ -384,7 +386,9 @@ bool PictureCache::covers(const DrawPicture& p, glm::ivec2 output_size) const {
             if (x1 <= 0.0f || y1 <= 0.0f || x0 >= static_cast<float>(output_size.x) ||
                 y0 >= static_cast<float>(output_size.y))
                 continue;
-            const Tile& tile = v.grid[static_cast<std::size_t>(row * v.tiles.x + col)];
+            const Tile& tile =
+                v.grid[static_cast<std::size_t>(row) * static_cast<std::size_t>(v.tiles.x) +
+                       static_cast<std::size_t>(col)];
             if (tile.state != Tile::State::Ready || !tile.opaque) return false;
         }
     return true;

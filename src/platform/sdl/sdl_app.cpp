@@ -27,7 +27,7 @@ std::string cpu_rasteriser() {
     constexpr unsigned int kGlRenderer = 0x1F01;
     const unsigned char* name = get(kGlRenderer);
     if (!name) return {};
-    const std::string renderer(reinterpret_cast<const char*>(name));
+    std::string renderer(reinterpret_cast<const char*>(name));
     for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
         if (renderer.find(cpu) != std::string::npos) return renderer;
     return {};

@@ -47,6 +47,7 @@ const fb::ComposedPicture& sea_picture() {
     static std::vector<fb::PictureRef> made_of;
     const std::vector<fb::PictureLayer> layers = sea_layers();
     std::vector<fb::PictureRef> now;
+    now.reserve(layers.size());
     for (const fb::PictureLayer& l : layers) now.push_back(l.picture);
     if (!composed.picture || now != made_of) {
         composed = fb::compose_pictures("sea", kSeaPixelsPerUnit, layers);
