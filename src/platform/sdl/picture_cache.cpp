@@ -280,8 +280,9 @@ bool PictureCache::rasterise(Variant& v, int index) {
         tile.state = Tile::State::Empty;  // no triangle reaches the tile
         return true;
     }
-    // Over the byte limit, older textures make way for it before it is made.
-    make_room(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, m_frame);
+    // Over the byte limit, older textures make way for it before it is made: not those of
+    // this frame or the one before, which this frame is likely still to draw.
+    make_room(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, m_frame - 1);
     // With the software renderer the tile is drawn straight into its texture's memory.
     SDL_Texture* tex = nullptr;
     if (m_software) {
@@ -398,7 +399,7 @@ std::size_t PictureCache::byte_limit() const {
     if (m_byte_limit > 0) return m_byte_limit;
     const std::size_t area = static_cast<std::size_t>(std::max(m_output.x, 0)) *
                              static_cast<std::size_t>(std::max(m_output.y, 0));
-    return std::max(kLimitFloor, kLimitFrames * area * 4);
+    return std::max(kLimitFloor, kLimitBytesPerPixel * area);
 }
 
 PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output_size) {

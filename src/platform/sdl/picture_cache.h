@@ -112,10 +112,11 @@ class PictureCache {
 
     std::uint64_t keep_frames() const { return m_keep_frames; }
     void set_keep_frames(std::uint64_t frames) { m_keep_frames = frames; }
-    // Unless set, the limit follows the drawing area: kLimitFrames frames' worth of its pixels,
-    // at least kLimitFloor bytes (a window's view of the sea and its sprites, with room for
-    // what scrolls into view, and no more).
-    static constexpr std::size_t kLimitFrames = 2;
+    // Unless set, the limit follows the drawing area: two frames' worth of its pixels (4 bytes
+    // each), at least kLimitFloor bytes: the view's sea and sprites, with room for what
+    // scrolls into view and what was just seen. What this frame or the last drew is never
+    // dropped for it.
+    static constexpr std::size_t kLimitBytesPerPixel = 8;
     static constexpr std::size_t kLimitFloor = std::size_t{16} << 20;
     std::size_t byte_limit() const;
     void set_byte_limit(std::size_t bytes) { m_byte_limit = bytes; }

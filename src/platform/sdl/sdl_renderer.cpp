@@ -445,7 +445,7 @@ TTF_Font* SdlRenderer::font(bool bold, int size_px) {
     return slot.font;
 }
 
-const SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
+SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
     const int size = std::max(1, static_cast<int>(std::lround(t.size_px)));
     const int box_w = static_cast<int>(t.max.x - t.min.x);
     std::string key = std::to_string(size) + (t.bold ? "b" : "r") + std::to_string(box_w) + "a" +
@@ -475,12 +475,13 @@ const SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
         s = TTF_RenderUTF8_Blended(f, t.text.c_str(), white);
     }
     if (!s) return nullptr;
+    // Drawn into the frame's memory, the line keeps its mask and gets a texture only if it
+    // is ever drawn otherwise (see draw_text).
+    if (m_picture_cache.frame_surface() && s->format->format == SDL_PIXELFORMAT_ARGB8888)
+        return &(m_text_cache[key] = CachedText{nullptr, s, s->w, s->h, m_frame});
     SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, s);
-    CachedText entry{tex, nullptr, s->w, s->h, m_frame};
-    if (tex && m_picture_cache.software() && s->format->format == SDL_PIXELFORMAT_ARGB8888)
-        entry.mask = s;
-    else
-        SDL_FreeSurface(s);
+    const CachedText entry{tex, nullptr, s->w, s->h, m_frame};
+    SDL_FreeSurface(s);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return &(m_text_cache[key] = entry);
@@ -489,7 +490,7 @@ const SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
 void SdlRenderer::draw_text(const DrawText& t) {
     if (t.text.empty() || t.color.a == 0) return;
     const glm::vec2 box = t.max - t.min;
-    const CachedText* c = text_texture(t);
+    CachedText* c = text_texture(t);
     if (!c) return;
     float x = t.min.x;
     if (t.align == TextAlign::Center) x = t.min.x + 0.5f * (box.x - static_cast<float>(c->w));
@@ -500,6 +501,11 @@ void SdlRenderer::draw_text(const DrawText& t) {
                         static_cast<float>(c->h)};
     if (c->mask && draw_mask(*c->mask, static_cast<int>(dst.x), static_cast<int>(dst.y), t.color))
         return;
+    if (!c->texture && c->mask) {
+        c->texture = SDL_CreateTextureFromSurface(m_renderer, c->mask);
+        if (c->texture) SDL_SetTextureBlendMode(c->texture, SDL_BLENDMODE_BLEND);
+    }
+    if (!c->texture) return;
     SDL_SetTextureColorMod(c->texture, t.color.r, t.color.g, t.color.b);
     SDL_SetTextureAlphaMod(c->texture, t.color.a);
     SDL_RenderCopyF(m_renderer, c->texture, nullptr, &dst);

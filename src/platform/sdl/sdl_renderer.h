@@ -114,7 +114,7 @@ class SdlRenderer {
     SDL_Surface* software_target() const;
     void draw_text(const DrawText& t);
     TTF_Font* font(bool bold, int size_px);
-    const CachedText* text_texture(const DrawText& t);
+    CachedText* text_texture(const DrawText& t);
     void evict_old_text();
 
     SDL_Renderer* m_renderer = nullptr;
