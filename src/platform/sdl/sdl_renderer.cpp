@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #ifdef FINBITE_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -12,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 #include <numeric>
 #include <span>
 #include <string_view>
@@ -118,13 +114,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : m_renderer(renderer), m_surface(surface), m_picture_cache(renderer) {
     if (!m_renderer) throw SdlError("SdlRenderer: no renderer");
-#ifdef __GLIBC__
-    // The picture cache's textures come and go in blocks of a quarter of a megabyte. By
-    // default the C library soon serves blocks that size from its heap, where freed ones stay
-    // resident; with a fixed threshold they are mapped one by one and given back when freed.
-    static std::once_flag threshold;
-    std::call_once(threshold, [] { mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
-#endif
     try {
         m_font_files = find_fonts();
         ttf_acquire();
