@@ -225,13 +225,20 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
             }
             continue;
         }
+        // Along the row in 16.16 fixed point (a row's error stays far below a level), from a
+        // hair above the start so that a value landing on a whole number keeps it.
+        std::int32_t fixed[4], fixed_step[4];
+        for (int ch = 0; ch < 4; ++ch) {
+            fixed[ch] = static_cast<std::int32_t>(std::clamp(channel[ch], -1.0, 256.0) * 65536.0 +
+                                                  0.5 + 1.0);
+            fixed_step[ch] = static_cast<std::int32_t>(std::round(channel_step[ch] * 65536.0));
+        }
+        auto fixed_level = [](std::int32_t f) { return std::clamp(f >> 16, 0, 255); };
         for (std::int64_t x = lo; x <= hi; ++x) {
-            const int r = level(channel[0]), g = level(channel[1]), b = level(channel[2]);
-            const int a = opaque ? 255 : level(channel[3]);
-            channel[0] += channel_step[0];
-            channel[1] += channel_step[1];
-            channel[2] += channel_step[2];
-            channel[3] += channel_step[3];
+            const int r = fixed_level(fixed[0]), g = fixed_level(fixed[1]),
+                      b = fixed_level(fixed[2]);
+            const int a = opaque ? 255 : fixed_level(fixed[3]);
+            for (int ch = 0; ch < 4; ++ch) fixed[ch] += fixed_step[ch];
             if (a == 0) continue;
             if (a == 255) {
                 out[x] = 0xff000000u | (static_cast<std::uint32_t>(r) << 16) |

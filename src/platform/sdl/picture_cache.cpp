@@ -128,13 +128,48 @@ void PictureCache::clear() {
     m_ahead.clear();
     m_turns_wanted.clear();
     m_stats.variants = 0;
+    for (SDL_Texture* t : m_spare_tiles) SDL_DestroyTexture(t);
+    m_spare_tiles.clear();
+}
+
+void PictureCache::prepare(glm::ivec2 output_size) {
+    if (!m_software) return;
+    // The tiles a picture over the whole area touches: one more than fit, each way.
+    const auto across = static_cast<std::size_t>(std::max(output_size.x, 0) / kTileSize + 2);
+    const auto down = static_cast<std::size_t>(std::max(output_size.y, 0) / kTileSize + 2);
+    while (m_spare_tiles.size() < across * down) {
+        SDL_Texture* t = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, kTileSize, kTileSize);
+        if (!t) break;
+        m_spare_tiles.push_back(t);
+    }
+}
+
+SDL_Texture* PictureCache::take_texture(int w, int h) {
+    if (w == kTileSize && h == kTileSize && !m_spare_tiles.empty()) {
+        SDL_Texture* t = m_spare_tiles.back();
+        m_spare_tiles.pop_back();
+        return t;
+    }
+    return SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+}
+
+void PictureCache::give_back(SDL_Texture* texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    if (m_software && w == kTileSize && h == kTileSize && m_spare_tiles.size() < kSpareTiles) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        m_spare_tiles.push_back(texture);
+    } else {
+        SDL_DestroyTexture(texture);
+    }
 }
 
 void PictureCache::drop(Tile& tile) {
     if (tile.texture) {
         int w = 0, h = 0;
         SDL_QueryTexture(tile.texture, nullptr, nullptr, &w, &h);
-        SDL_DestroyTexture(tile.texture);
+        give_back(tile.texture);
         tile.texture = nullptr;
         m_stats.bytes -= static_cast<std::size_t>(w) * h * 4;
         --m_stats.textures;
@@ -286,8 +321,7 @@ bool PictureCache::rasterise(Variant& v, int index) {
     // With the software renderer the tile is drawn straight into its texture's memory.
     SDL_Texture* tex = nullptr;
     if (m_software) {
-        tex = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w,
-                                h);
+        tex = take_texture(w, h);
         if (!tex) return false;
         void* pixels = nullptr;
         int pitch = 0;
@@ -328,7 +362,7 @@ bool PictureCache::rasterise(Variant& v, int index) {
     if (!any || summary.all_clear) {
         if (tex) {
             SDL_UnlockTexture(tex);
-            SDL_DestroyTexture(tex);
+            give_back(tex);
         }
         tile.state = Tile::State::Empty;
         return true;

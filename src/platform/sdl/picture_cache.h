@@ -56,6 +56,7 @@ struct PictureCacheStats {
     std::uint64_t rasterised = 0;  // tiles (or whole pictures) rasterised so far
     std::uint64_t evicted = 0;     // textures dropped so far
     std::uint64_t declined = 0;    // draws left to the caller so far
+    std::size_t spare_tiles = 0;   // tile textures made ahead or given back, held for reuse
 };
 
 class PictureCache {
@@ -109,6 +110,11 @@ class PictureCache {
     void end_frame();
     // Drops every texture.
     void clear();
+    // With the software renderer: makes now, ready for use, the tile textures a first frame of
+    // a drawing area this large needs (a new texture's memory costs the first frame a page
+    // fault per 4 KiB otherwise). Tiles dropped later go back to that store, up to kSpareTiles.
+    void prepare(glm::ivec2 output_size);
+    static constexpr std::size_t kSpareTiles = 16;
 
     std::uint64_t keep_frames() const { return m_keep_frames; }
     void set_keep_frames(std::uint64_t frames) { m_keep_frames = frames; }
@@ -124,7 +130,10 @@ class PictureCache {
     std::size_t frame_raster_limit() const { return m_frame_raster_limit; }
     void set_frame_raster_limit(std::size_t texels) { m_frame_raster_limit = texels; }
 
-    const PictureCacheStats& stats() const { return m_stats; }
+    const PictureCacheStats& stats() const {
+        m_stats.spare_tiles = m_spare_tiles.size();
+        return m_stats;
+    }
 
   private:
     struct Key {
@@ -179,6 +188,10 @@ class PictureCache {
     Outcome draw_turned(Variant& v, glm::vec2 at, glm::ivec2 output_size);
     bool rasterise(Variant& v, int index);
     void drop(Tile& tile);
+    // A texture of this size: a spare tile's when it is a tile's size, else a new one.
+    SDL_Texture* take_texture(int w, int h);
+    // A texture no tile holds any more: kept as a spare tile, or destroyed.
+    void give_back(SDL_Texture* texture);
     // Drops the least recently drawn textures, none drawn in `frame`, until `bytes` more fit
     // under the byte limit (or nothing older is left).
     void make_room(std::size_t bytes, std::uint64_t frame);
@@ -188,6 +201,7 @@ class PictureCache {
     // so that cached pictures can be drawn into the frame surface by copy_to_frame().
     bool m_software = false;
     SDL_Surface* m_frame_surface = nullptr;
+    std::vector<SDL_Texture*> m_spare_tiles;  // kTileSize squared, unused, software only
     std::vector<int> m_columns;  // source column of each destination column, when scaled
     std::unordered_map<Key, Variant, KeyHash> m_variants;
     std::uint64_t m_frame = 1;
@@ -200,7 +214,7 @@ class PictureCache {
     // asked for two frames running get one (a sprite that keeps turning is copied turned).
     std::unordered_map<Key, std::uint64_t, KeyHash> m_turns_wanted;
     int m_frame_turns = 0;  // turned textures made this frame
-    PictureCacheStats m_stats;
+    mutable PictureCacheStats m_stats;
 
     RasterCanvas m_canvas;                // the tile being rasterised
     std::vector<std::uint32_t> m_pixels;  // its pixels for the texture

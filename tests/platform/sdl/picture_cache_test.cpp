@@ -243,6 +243,26 @@ TEST_F(PictureCacheTest, AnOpaqueTiledPictureOverTheWholeWindowHidesWhatIsBeneat
     EXPECT_GT(px[0], 100) << "the red rectangle shows through";
 }
 
+TEST_F(PictureCacheTest, TileTexturesAreMadeAheadAndReused) {
+    // Made with the renderer: enough tiles for a picture over the whole window.
+    const std::size_t ahead = stats().spare_tiles;
+    EXPECT_EQ(ahead, std::size_t{(320 / 256 + 2) * (240 / 256 + 2)});
+    static const PictureRef backdrop =
+        VectorArt({1200, 1000}, 100.0f)
+            .fill_rounded_rect({-600, -500}, {600, 500}, 0.0f, Paint(rgb(0x2090d0)))
+            .build("TestSpareBackdrop");
+    renderer->render(one({backdrop, placed({160, 120}, 1.0f), rgb(0xffffff)}));
+    const std::size_t drawn = stats().textures;
+    EXPECT_GE(drawn, 2u);
+    EXPECT_EQ(stats().spare_tiles + drawn, ahead) << "every tile came from the spares";
+    // Dropped, they go back for the next picture's tiles.
+    renderer->picture_cache().set_keep_frames(1);
+    renderer->render(DrawList{});
+    renderer->render(DrawList{});
+    EXPECT_EQ(stats().textures, 0u);
+    EXPECT_EQ(stats().spare_tiles, ahead);
+}
+
 TEST_F(PictureCacheTest, RectanglesMatchTheirDirectDrawing) {
     DrawList list;
     list.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0x103050), 0});
