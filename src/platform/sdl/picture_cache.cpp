@@ -646,7 +646,15 @@ void PictureCache::end_frame() {
 
 void PictureCache::make_room(std::size_t bytes, std::uint64_t frame) {
     const std::size_t limit = byte_limit();
-    if (m_stats.bytes + bytes <= limit) return;
+    // Spare tiles count too, and go first; a new tile will take one rather than need room.
+    constexpr std::size_t kTileBytes = std::size_t{kTileSize} * kTileSize * 4;
+    const std::size_t needed = bytes == kTileBytes && !m_spare_tiles.empty() ? 0 : bytes;
+    while (!m_spare_tiles.empty() &&
+           m_stats.bytes + m_spare_tiles.size() * kTileBytes + needed > limit) {
+        SDL_DestroyTexture(m_spare_tiles.back());
+        m_spare_tiles.pop_back();
+    }
+    if (m_stats.bytes + m_spare_tiles.size() * kTileBytes + needed <= limit) return;
     // Over the limit: the least recently drawn textures go, never the ones of `frame`.
     m_lru.clear();
     for (auto& [key, v] : m_variants)
@@ -658,7 +666,7 @@ void PictureCache::make_room(std::size_t bytes, std::uint64_t frame) {
                b.variant->grid[static_cast<std::size_t>(b.index)].last_used;
     });
     for (const TileRef& ref : m_lru) {
-        if (m_stats.bytes + bytes <= limit) break;
+        if (m_stats.bytes + needed <= limit) break;
         drop(ref.variant->grid[static_cast<std::size_t>(ref.index)]);
     }
 }

@@ -112,9 +112,10 @@ class PictureCache {
     void clear();
     // With the software renderer: makes now, ready for use, the tile textures a first frame of
     // a drawing area this large needs (a new texture's memory costs the first frame a page
-    // fault per 4 KiB otherwise). Tiles dropped later go back to that store, up to kSpareTiles.
+    // fault per 4 KiB otherwise). Tiles dropped later go back to that store, up to kSpareTiles;
+    // spares count towards the byte limit and are the first to go over it.
     void prepare(glm::ivec2 output_size);
-    static constexpr std::size_t kSpareTiles = 16;
+    static constexpr std::size_t kSpareTiles = 8;
 
     std::uint64_t keep_frames() const { return m_keep_frames; }
     void set_keep_frames(std::uint64_t frames) { m_keep_frames = frames; }
