@@ -40,6 +40,21 @@ int round_px(float v) {
     return static_cast<int>(std::lround(v));
 }
 
+// The box of a mesh's vertices mapped to x_axis * x + y_axis * y (empty: lo above hi).
+struct Box {
+    glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+    bool empty() const { return !(lo.x <= hi.x && lo.y <= hi.y); }
+};
+Box mapped_box(const PictureMesh& mesh, glm::vec2 x_axis, glm::vec2 y_axis) {
+    Box b;
+    for (const PictureVertex& v : mesh.vertices) {
+        const glm::vec2 at = x_axis * v.position.x + y_axis * v.position.y;
+        b.lo = glm::min(b.lo, at);
+        b.hi = glm::max(b.hi, at);
+    }
+    return b;
+}
+
 }  // namespace
 
 std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
@@ -130,6 +145,7 @@ void PictureCache::clear() {
     m_stats.variants = 0;
     for (SDL_Texture* t : m_spare_tiles) SDL_DestroyTexture(t);
     m_spare_tiles.clear();
+    m_stats.spare_tiles = 0;
 }
 
 void PictureCache::prepare(glm::ivec2 output_size) {
@@ -143,12 +159,14 @@ void PictureCache::prepare(glm::ivec2 output_size) {
         if (!t) break;
         m_spare_tiles.push_back(t);
     }
+    m_stats.spare_tiles = m_spare_tiles.size();
 }
 
 SDL_Texture* PictureCache::take_texture(int w, int h) {
     if (w == kTileSize && h == kTileSize && !m_spare_tiles.empty()) {
         SDL_Texture* t = m_spare_tiles.back();
         m_spare_tiles.pop_back();
+        m_stats.spare_tiles = m_spare_tiles.size();
         return t;
     }
     return SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -160,6 +178,7 @@ void PictureCache::give_back(SDL_Texture* texture) {
     if (m_software && w == kTileSize && h == kTileSize && m_spare_tiles.size() < kSpareTiles) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         m_spare_tiles.push_back(texture);
+        m_stats.spare_tiles = m_spare_tiles.size();
     } else {
         SDL_DestroyTexture(texture);
     }
@@ -183,14 +202,10 @@ PictureCache::Variant* PictureCache::variant_for(const DrawPicture& p, const Key
                                                  glm::vec2 t) {
     if (auto it = m_variants.find(key); it != m_variants.end()) return &it->second;
 
-    const PictureMesh& mesh = p.picture->mesh();
-    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const PictureVertex& v : mesh.vertices) {
-        const glm::vec2 pos(key.mirrored ? -v.position.x : v.position.x, v.position.y);
-        lo = glm::min(lo, pos);
-        hi = glm::max(hi, pos);
-    }
-    if (!(lo.x <= hi.x && lo.y <= hi.y)) return nullptr;
+    const Box box =
+        mapped_box(p.picture->mesh(), {key.mirrored ? -1.0f : 1.0f, 0.0f}, {0.0f, 1.0f});
+    if (box.empty()) return nullptr;
+    const glm::vec2 lo = box.lo, hi = box.hi;
     const glm::vec2 extent = (hi - lo) * scale;
     if (!(extent.x < kMaxSize && extent.y < kMaxSize)) return nullptr;
 
@@ -225,14 +240,9 @@ PictureCache::Variant* PictureCache::turned_variant_for(const DrawPicture& p, co
     // texel = c0 * x + c1 * y + offset, the offset putting the mesh's box inside the texels.
     const glm::mat3& m = p.transform;
     const glm::vec2 c0(m[0][0], m[0][1]), c1(m[1][0], m[1][1]);
-    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const PictureVertex& pv : p.picture->mesh().vertices) {
-        const glm::vec2 at = c0 * pv.position.x + c1 * pv.position.y;
-        lo = glm::min(lo, at);
-        hi = glm::max(hi, at);
-    }
-    if (!(lo.x <= hi.x && lo.y <= hi.y)) return nullptr;
-    const glm::vec2 extent = hi - lo;
+    const Box box = mapped_box(p.picture->mesh(), c0, c1);
+    if (box.empty()) return nullptr;
+    const glm::vec2 lo = box.lo, extent = box.hi - box.lo;
     if (!(extent.x < kWholeLimit && extent.y < kWholeLimit)) return nullptr;
     Variant v;
     v.picture = p.picture;
@@ -653,6 +663,7 @@ void PictureCache::make_room(std::size_t bytes, std::uint64_t frame) {
            m_stats.bytes + m_spare_tiles.size() * kTileBytes + needed > limit) {
         SDL_DestroyTexture(m_spare_tiles.back());
         m_spare_tiles.pop_back();
+        m_stats.spare_tiles = m_spare_tiles.size();
     }
     if (m_stats.bytes + m_spare_tiles.size() * kTileBytes + needed <= limit) return;
     // Over the limit: the least recently drawn textures go, never the ones of `frame`.

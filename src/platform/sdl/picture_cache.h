@@ -131,10 +131,7 @@ class PictureCache {
     std::size_t frame_raster_limit() const { return m_frame_raster_limit; }
     void set_frame_raster_limit(std::size_t texels) { m_frame_raster_limit = texels; }
 
-    const PictureCacheStats& stats() const {
-        m_stats.spare_tiles = m_spare_tiles.size();
-        return m_stats;
-    }
+    const PictureCacheStats& stats() const { return m_stats; }
 
   private:
     struct Key {
@@ -215,7 +212,7 @@ class PictureCache {
     // asked for two frames running get one (a sprite that keeps turning is copied turned).
     std::unordered_map<Key, std::uint64_t, KeyHash> m_turns_wanted;
     int m_frame_turns = 0;  // turned textures made this frame
-    mutable PictureCacheStats m_stats;
+    PictureCacheStats m_stats;
 
     RasterCanvas m_canvas;                // the tile being rasterised
     std::vector<std::uint32_t> m_pixels;  // its pixels for the texture

@@ -27,6 +27,12 @@ constexpr const char* kFontFamily = "DejaVu Sans";
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr std::size_t kTextCacheLimit = 512;
 
+// 0xRRGGBBAA, for keys.
+std::uint32_t packed(Rgba c) {
+    return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) |
+           c.a;
+}
+
 SDL_Color sdl_color(Rgba c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
 }
@@ -310,8 +316,7 @@ void SdlRenderer::draw_rect(const DrawRect& r) {
     const RectKey key{static_cast<std::int32_t>(std::lround(size.x * 64.0f)),
                       static_cast<std::int32_t>(std::lround(size.y * 64.0f)),
                       static_cast<std::int32_t>(std::lround(r.corner_radius * 64.0f)),
-                      (std::uint32_t{r.color.r} << 24) | (std::uint32_t{r.color.g} << 16) |
-                          (std::uint32_t{r.color.b} << 8) | r.color.a};
+                      packed(r.color)};
     DrawPicture p;
     p.picture = rect_picture(key, size, r.corner_radius, r.color);
     const glm::vec2 centre = 0.5f * (r.min + r.max);
@@ -355,9 +360,7 @@ bool SdlRenderer::draw_rect_in_bands(const DrawRect& r) {
     if (!(radius > 0.0f) || (x1 - x0) * (y1 - y0) < 128.0f * 128.0f || y1 - y0 < 4.0f * band)
         return false;
     const glm::vec2 size(x1 - x0, band);
-    const std::uint32_t color = (std::uint32_t{r.color.r} << 24) |
-                                (std::uint32_t{r.color.g} << 16) | (std::uint32_t{r.color.b} << 8) |
-                                r.color.a;
+    const std::uint32_t color = packed(r.color);
     const auto w = static_cast<std::int32_t>(std::lround(size.x * 64.0f));
     const auto h = static_cast<std::int32_t>(std::lround(size.y * 64.0f));
     const auto rad = static_cast<std::int32_t>(std::lround(radius * 64.0f));
