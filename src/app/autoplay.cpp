@@ -57,6 +57,12 @@ bool AutoplayBot::level_over() const {
     return pm && (pm->shown(game::Panel::Revive) || pm->shown(game::Panel::GameOver));
 }
 
+bool AutoplayBot::answer_consent() {
+    auto* pm = game::PanelsManager::Instance.get();
+    if (pm && pm->shown(game::Panel::MainMenu)) return false;
+    return tap_button(m_app, "Accept");
+}
+
 bool AutoplayBot::press_play() {
     auto* pm = game::PanelsManager::Instance.get();
     if (!pm || !pm->shown(game::Panel::MainMenu) ||
@@ -141,7 +147,7 @@ glm::vec2 AutoplayBot::desired_direction(glm::vec2 p) const {
 }
 
 void AutoplayBot::steer() {
-    if (press_play()) return;
+    if (answer_consent() || press_play()) return;
     GameManager* gm = GameManager::Instance.get();
     if (!gm || level_over()) {
         release();

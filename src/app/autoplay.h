@@ -4,7 +4,8 @@
 // nearest objective fish while the objective is short, then to the boss (or, on a level
 // without one, to any fish, since the next contact completes the level); it steers around
 // bacteria and away from a boss it may not touch yet, and back from the edges of the sea.
-// On the main menu it presses Play.
+// It accepts the advertising consent card when that is up, and on the main menu it presses
+// Play.
 
 #include <glm/glm.hpp>
 
@@ -18,7 +19,7 @@ class AutoplayBot {
   public:
     explicit AutoplayBot(game::GameApp& app) : m_app(app) {}
 
-    // Queues this frame's joystick event (or the Play tap); call before each frame.
+    // Queues this frame's joystick event (or the Accept or Play tap); call before each frame.
     void steer();
     // Lets go of the joystick.
     void release();
@@ -27,6 +28,7 @@ class AutoplayBot {
     bool level_complete() const;
 
   private:
+    bool answer_consent();
     bool press_play();
     glm::vec2 desired_direction(glm::vec2 player) const;
 

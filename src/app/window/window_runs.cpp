@@ -74,12 +74,8 @@ int run_timed_window(const WindowRunOptions& o, SdlApp& sdl, game::GameApp& app)
     double timed = 0.0;
     double over_s = 0.0;  // since the level ended
     auto last = std::chrono::steady_clock::now();
-    for (long frame = 0;; ++frame) {
+    for (;;) {
         if (o.autoplay) {
-            // The consent question, answered as a player would the first time.
-            if (frame == 2)
-                if (Component* ads = app.engine().find_component_by_type_name("AdsManager"))
-                    ads->call("AcceptConsent");
             bot.steer();
             // At most one of these is visible at a time (each covers the panel below it).
             if (over_s > 2.0 && (tap_button(app, "Later") || tap_button(app, "Next Level") ||
