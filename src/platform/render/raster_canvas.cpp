@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -75,6 +76,55 @@ void over_span(std::uint32_t* out, std::int64_t count, std::uint32_t src, std::u
     for (; x < count; ++x) out[x] = over(out[x], src, keep);
 }
 
+#ifdef __SSE2__
+// Pixels lo.. of a row whose colour changes along it, four at a time while four remain, with
+// the same arithmetic as the scalar loop in fill_triangle (levels clamped to 0..255, then
+// premultiplied and blended as premultiply() and over() do, which leave the pixel as it was
+// at alpha 0 and replace it at 255). `fixed` (16.16, in r, g, b, a order) is moved on past
+// the pixels done; returns the first pixel left.
+std::int64_t gradient_span(std::uint32_t* out, std::int64_t lo, std::int64_t hi,
+                           std::int32_t (&fixed)[4], const std::int32_t (&step)[4], bool opaque) {
+    // Lanes in the order of a pixel's bytes in memory: b, g, r, a.
+    __m128i value = _mm_set_epi32(fixed[3], fixed[0], fixed[1], fixed[2]);
+    const __m128i one = _mm_set_epi32(step[3], step[0], step[1], step[2]);
+    const __m128i two = _mm_add_epi32(one, one);
+    const __m128i four = _mm_add_epi32(two, two);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i alpha_lanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i colour_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    auto div255 = [&](__m128i v) {
+        v = _mm_add_epi16(v, half);
+        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    };
+    // Two pixels' colours (16 bits a channel) over the two pixels `dst` holds.
+    auto blend = [&](__m128i first, __m128i second, __m128i dst) {
+        __m128i c = _mm_packs_epi32(_mm_srai_epi32(first, 16), _mm_srai_epi32(second, 16));
+        c = _mm_min_epi16(_mm_max_epi16(c, zero), top);
+        if (opaque) c = _mm_or_si128(c, alpha_lanes);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xff), 0xff);
+        const __m128i by = _mm_or_si128(_mm_and_si128(a, colour_lanes), alpha_lanes);
+        const __m128i src = div255(_mm_mullo_epi16(c, by));
+        return _mm_add_epi16(src, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(top, a))));
+    };
+    std::int64_t x = lo;
+    for (; x + 3 <= hi; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(out + x);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i v1 = _mm_add_epi32(value, one), v2 = _mm_add_epi32(value, two);
+        const __m128i v3 = _mm_add_epi32(v2, one);
+        const __m128i low = blend(value, v1, _mm_unpacklo_epi8(d, zero));
+        const __m128i high = blend(v2, v3, _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+        value = _mm_add_epi32(value, four);
+    }
+    const auto moved = static_cast<std::int32_t>(x - lo);
+    for (int ch = 0; ch < 4; ++ch) fixed[ch] += moved * step[ch];
+    return x;
+}
+#endif
+
 // Far beyond any canvas, small enough that the products of the edge functions stay exact.
 constexpr float kCoordinateLimit = 1.0e7f;
 
@@ -88,12 +138,51 @@ void RasterCanvas::reset(int width, int height) {
     m_data = m_own.data();
 }
 
-void RasterCanvas::reset(std::uint32_t* pixels, int width, int height) {
+void RasterCanvas::reset(std::uint32_t* pixels, int width, int height, bool clear) {
     m_width = pixels ? std::max(width, 0) : 0;
     m_height = pixels ? std::max(height, 0) : 0;
     m_size = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
     m_data = pixels;
-    if (m_size > 0) std::fill(m_data, m_data + m_size, 0u);
+    if (clear && m_size > 0) std::fill(m_data, m_data + m_size, 0u);
+}
+
+std::optional<CoveredRect> opaque_rectangle(const glm::vec2 (&a)[3], const Rgba (&a_color)[3],
+                                            const glm::vec2 (&b)[3], const Rgba (&b_color)[3]) {
+    for (int k = 0; k < 3; ++k)
+        if (a_color[k].a != 255 || b_color[k].a != 255) return std::nullopt;
+    // Corners as the rasteriser moves them: to whole pixels.
+    Point p[6];
+    for (int k = 0; k < 6; ++k) {
+        const glm::vec2 c = k < 3 ? a[k] : b[k - 3];
+        if (!(std::abs(c.x) < kCoordinateLimit && std::abs(c.y) < kCoordinateLimit))
+            return std::nullopt;
+        p[k] = {static_cast<std::int64_t>(std::floor(c.x)),
+                static_cast<std::int64_t>(std::floor(c.y))};
+    }
+    const std::int64_t x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x, p[4].x, p[5].x});
+    const std::int64_t x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x, p[4].x, p[5].x});
+    const std::int64_t y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y, p[4].y, p[5].y});
+    const std::int64_t y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y, p[4].y, p[5].y});
+    if (x0 == x1 || y0 == y1) return std::nullopt;
+    // Each triangle: three distinct corners of the rectangle. Two such triangles cover it
+    // exactly when they share the two ends of a diagonal and differ in the third corner.
+    auto corner = [&](Point q) {
+        if ((q.x != x0 && q.x != x1) || (q.y != y0 && q.y != y1)) return -1;
+        return (q.x == x1 ? 1 : 0) | (q.y == y1 ? 2 : 0);
+    };
+    int in_a = 0, in_b = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int ca = corner(p[k]), cb = corner(p[k + 3]);
+        if (ca < 0 || cb < 0) return std::nullopt;
+        in_a |= 1 << ca;
+        in_b |= 1 << cb;
+    }
+    // Corners 0 and 3 are one diagonal, 1 and 2 the other.
+    const int shared = in_a & in_b;
+    if (std::popcount(static_cast<unsigned>(in_a)) != 3 ||
+        std::popcount(static_cast<unsigned>(in_b)) != 3 || (shared != 0b1001 && shared != 0b0110))
+        return std::nullopt;
+    return CoveredRect{x0, y0, x1, y1};
 }
 
 void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&color)[3]) {
@@ -159,6 +248,12 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
                 channel_down[ch] += static_cast<double>(step_y[i]) * c;
                 channel_row[ch] += static_cast<double>(base[i] + step_y[i] * y_first) * c;
             }
+
+    // The channels' change per pixel in 16.16 fixed point, for rows whose colour changes.
+    std::int32_t fixed_step[4] = {};
+    if (!uniform)
+        for (int ch = 0; ch < 4; ++ch)
+            fixed_step[ch] = static_cast<std::int32_t>(std::lround(channel_step[ch] * 65536.0));
 
     // Each row's span, from each edge's boundary: for an edge with step_x > 0 the first x
     // inside (where its function, bias included, is at least 0), for step_x < 0 the last. It
@@ -227,14 +322,16 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
         }
         // Along the row in 16.16 fixed point (a row's error stays far below a level), from a
         // hair above the start so that a value landing on a whole number keeps it.
-        std::int32_t fixed[4], fixed_step[4];
-        for (int ch = 0; ch < 4; ++ch) {
+        std::int32_t fixed[4];
+        for (int ch = 0; ch < 4; ++ch)
             fixed[ch] = static_cast<std::int32_t>(std::clamp(channel[ch], -1.0, 256.0) * 65536.0 +
                                                   0.5 + 1.0);
-            fixed_step[ch] = static_cast<std::int32_t>(std::round(channel_step[ch] * 65536.0));
-        }
         auto fixed_level = [](std::int32_t f) { return std::clamp(f >> 16, 0, 255); };
-        for (std::int64_t x = lo; x <= hi; ++x) {
+        std::int64_t x = lo;
+#ifdef __SSE2__
+        x = gradient_span(out, lo, hi, fixed, fixed_step, opaque);
+#endif
+        for (; x <= hi; ++x) {
             const int r = fixed_level(fixed[0]), g = fixed_level(fixed[1]),
                       b = fixed_level(fixed[2]);
             const int a = opaque ? 255 : fixed_level(fixed[3]);

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,13 +25,25 @@
 
 namespace fb {
 
+// The pixels an opaque axis-aligned rectangle covers: columns [x0, x1), rows [y0, y1).
+struct CoveredRect {
+    std::int64_t x0, y0, x1, y1;
+};
+// Whether two triangles, in canvas pixels, make an opaque axis-aligned rectangle split along
+// a diagonal (as a filled quad is), and the pixels the rasteriser fills with it: every pixel
+// inside, once, and nothing else. Opaque, it replaces whatever is beneath it.
+std::optional<CoveredRect> opaque_rectangle(const glm::vec2 (&a)[3], const Rgba (&a_color)[3],
+                                            const glm::vec2 (&b)[3], const Rgba (&b_color)[3]);
+
 class RasterCanvas {
   public:
     // Clears the canvas to transparent at this size (reusing its memory).
     void reset(int width, int height);
     // The same in memory of the caller's, width * height pixels without gaps between rows
-    // (a texture's own pixels: no copy afterwards). It must outlive the drawing.
-    void reset(std::uint32_t* pixels, int width, int height);
+    // (a texture's own pixels: no copy afterwards). It must outlive the drawing. Without
+    // `clear` the memory is left as it is: for triangles that will cover every pixel opaquely
+    // (see opaque_rectangle), whatever they are drawn over.
+    void reset(std::uint32_t* pixels, int width, int height, bool clear = true);
     int width() const { return m_width; }
     int height() const { return m_height; }
 

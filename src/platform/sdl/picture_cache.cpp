@@ -132,6 +132,96 @@ bool PictureCache::copy_to_frame(SDL_Texture* texture, const SDL_Rect& src, cons
     return true;
 }
 
+bool PictureCache::turn_to_frame(SDL_Texture* texture, const SDL_Rect& src, glm::vec2 centre,
+                                 glm::vec2 du, glm::vec2 dv) {
+    if (!m_frame_surface || src.w <= 0 || src.h <= 0) return false;
+    const float det = du.x * dv.y - du.y * dv.x;
+    if (!(std::abs(det) > 1e-6f) || !std::isfinite(det) || !std::isfinite(centre.x) ||
+        !std::isfinite(centre.y))
+        return false;
+    SDL_Surface* frame = m_frame_surface;
+    // Triangles are rasterised with their corners moved down to whole pixels: the texture's
+    // content lies half a texel up and left along its own axes, and the same picture drawn
+    // directly half a pixel up and left in the window. Moved by the difference, a turned
+    // copy lands where the picture's own triangles would.
+    centre += 0.5f * (du + dv) - glm::vec2(0.5f);
+    // Window offset d from the centre to texel offset: (a, b) = inverse([du dv]) d.
+    const double inv = 1.0 / static_cast<double>(det);
+    const double ax = dv.y * inv, ay = -dv.x * inv, bx = -du.y * inv, by = du.x * inv;
+    const double hw = 0.5 * src.w, hh = 0.5 * src.h;
+    // The turned rectangle's bounding box, inside the frame.
+    float lo_x = centre.x, hi_x = centre.x, lo_y = centre.y, hi_y = centre.y;
+    for (const float sa : {-1.0f, 1.0f})
+        for (const float sb : {-1.0f, 1.0f}) {
+            const glm::vec2 c =
+                centre + sa * static_cast<float>(hw) * du + sb * static_cast<float>(hh) * dv;
+            lo_x = std::min(lo_x, c.x);
+            hi_x = std::max(hi_x, c.x);
+            lo_y = std::min(lo_y, c.y);
+            hi_y = std::max(hi_y, c.y);
+        }
+    const int x_first = std::max(0, static_cast<int>(std::floor(lo_x)));
+    const int x_last = std::min(frame->w - 1, static_cast<int>(std::ceil(hi_x)));
+    const int y_first = std::max(0, static_cast<int>(std::floor(lo_y)));
+    const int y_last = std::min(frame->h - 1, static_cast<int>(std::ceil(hi_y)));
+    if (x_first > x_last || y_first > y_last) return true;
+
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return false;
+    SDL_RenderFlush(m_target);
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
+        SDL_UnlockTexture(texture);
+        return false;
+    }
+    // Along a row, a and b change by (ax, bx) a pixel; each must stay within [-half, half).
+    // The columns where both do, from each bound in turn, then the nearest texel of each.
+    auto narrow = [](double at, double step, double lo, double hi, double& x0, double& x1) {
+        if (step == 0.0) {
+            if (at < lo || at >= hi) x1 = x0 - 1.0;
+            return;
+        }
+        double from = (lo - at) / step, to = (hi - at) / step;
+        if (step < 0.0) std::swap(from, to);
+        x0 = std::max(x0, std::ceil(from));
+        x1 = std::min(x1, std::ceil(to) - 1.0);
+    };
+    for (int y = y_first; y <= y_last; ++y) {
+        const double dy = y + 0.5 - centre.y;
+        const double dx = x_first + 0.5 - centre.x;
+        // a and b at this row's first column.
+        const double a0 = ax * dx + ay * dy, b0 = bx * dx + by * dy;
+        double c0 = 0.0, c1 = x_last - x_first;
+        narrow(a0, ax, -hw, hw, c0, c1);
+        narrow(b0, bx, -hh, hh, c0, c1);
+        if (c0 > c1) continue;
+        const int first = static_cast<int>(c0), count = static_cast<int>(c1) - first + 1;
+        m_row.resize(static_cast<std::size_t>(count));
+        // Texel coordinates along the span in 16.16 fixed point (off by far less than a texel
+        // at its end), clamped so that rounding at a span's ends never reads past `src`.
+        auto fixed = [](double t) { return static_cast<std::int32_t>(std::lround(t * 65536.0)); };
+        std::int32_t a = fixed(a0 + ax * first + hw), b = fixed(b0 + bx * first + hh);
+        const std::int32_t da = fixed(ax), db = fixed(bx);
+        const auto* base = reinterpret_cast<const std::uint8_t*>(locked) +
+                           static_cast<std::ptrdiff_t>(src.y) * pitch +
+                           static_cast<std::ptrdiff_t>(src.x) * 4;
+        std::uint32_t* row = m_row.data();
+        for (int i = 0; i < count; ++i, a += da, b += db) {
+            const int u = std::clamp(a >> 16, 0, src.w - 1);
+            const int v = std::clamp(b >> 16, 0, src.h - 1);
+            row[i] = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(v) *
+                                                                       pitch)[u];
+        }
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * frame->pitch) +
+                   x_first + first;
+        blend_row(to, m_row.data(), count);
+    }
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 PictureCache::~PictureCache() {
     clear();
 }
@@ -275,6 +365,41 @@ PictureCache::Outcome PictureCache::draw_turned(Variant& v, glm::vec2 at, glm::i
     return Outcome::Drawn;
 }
 
+template <class Corners>
+bool PictureCache::opaquely_covered(const Variant& v, int index, int w, int h, Corners&& corners) {
+    // The opaque rectangles at the start of the tile's triangles (a backdrop's bands), each
+    // spanning the tile's width: whether their rows make up the whole tile.
+    const PictureMesh& mesh = v.picture->mesh();
+    const std::vector<std::uint32_t>* list =
+        v.tile_triangles.empty() ? nullptr : &v.tile_triangles[static_cast<std::size_t>(index)];
+    const std::size_t count = list ? list->size() : mesh.indices.size() / 3;
+    auto triangle = [&](std::size_t k) {
+        return list ? static_cast<std::size_t>((*list)[k]) : 3 * k;
+    };
+    m_rows_covered.assign(static_cast<std::size_t>(h), 0);
+    int rows = 0;
+    for (std::size_t k = 0; k + 1 < count && rows < h; k += 2) {
+        const std::size_t i = triangle(k), j = triangle(k + 1);
+        if (i + 2 >= mesh.indices.size() || j + 2 >= mesh.indices.size()) break;
+        if (std::max({mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2], mesh.indices[j],
+                      mesh.indices[j + 1], mesh.indices[j + 2]}) >= v.texels.size())
+            break;
+        glm::vec2 a[3], b[3];
+        Rgba ca[3], cb[3];
+        corners(i, a, ca);
+        corners(j, b, cb);
+        const std::optional<CoveredRect> r = opaque_rectangle(a, ca, b, cb);
+        if (!r || r->x0 > 0 || r->x1 < w) break;
+        for (std::int64_t y = std::max<std::int64_t>(r->y0, 0);
+             y < std::min<std::int64_t>(r->y1, h); ++y)
+            if (!m_rows_covered[static_cast<std::size_t>(y)]) {
+                m_rows_covered[static_cast<std::size_t>(y)] = 1;
+                ++rows;
+            }
+    }
+    return rows == h;
+}
+
 bool PictureCache::rasterise(Variant& v, int index) {
     const int col = index % v.tiles.x, row = index / v.tiles.x;
     const int tu = col * v.tile_size, tv = row * v.tile_size;
@@ -325,6 +450,19 @@ bool PictureCache::rasterise(Variant& v, int index) {
         tile.state = Tile::State::Empty;  // no triangle reaches the tile
         return true;
     }
+    // The triangles in mesh order, those that reach the tile.
+    const glm::vec2 tile_lo(static_cast<float>(tu) - 1.0f, static_cast<float>(tv) - 1.0f);
+    const glm::vec2 tile_hi(static_cast<float>(tu + w) + 1.0f, static_cast<float>(tv + h) + 1.0f);
+    const glm::vec2 tile_origin(static_cast<float>(tu), static_cast<float>(tv));
+    auto corners = [&](std::size_t i, glm::vec2(&at)[3], Rgba(&color)[3]) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t n = mesh.indices[i + static_cast<std::size_t>(k)];
+            at[k] = v.texels[n] - tile_origin;
+            color[k] = v.colors[n];
+        }
+    };
+    const bool covered = opaquely_covered(v, index, w, h, corners);
+
     // Over the byte limit, older textures make way for it before it is made: not those of
     // this frame or the one before, which this frame is likely still to draw.
     make_room(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, m_frame - 1);
@@ -339,15 +477,12 @@ bool PictureCache::rasterise(Variant& v, int index) {
             SDL_DestroyTexture(tex);
             return false;
         }
-        m_canvas.reset(static_cast<std::uint32_t*>(pixels), w, h);
+        // Memory that the triangles cover opaquely needs no clearing first.
+        m_canvas.reset(static_cast<std::uint32_t*>(pixels), w, h, !covered);
     } else {
         m_canvas.reset(w, h);
     }
 
-    // The triangles in mesh order, those that reach the tile.
-    const glm::vec2 tile_lo(static_cast<float>(tu) - 1.0f, static_cast<float>(tv) - 1.0f);
-    const glm::vec2 tile_hi(static_cast<float>(tu + w) + 1.0f, static_cast<float>(tv + h) + 1.0f);
-    const glm::vec2 tile_origin(static_cast<float>(tu), static_cast<float>(tv));
     bool any = false;
     auto fill = [&](std::size_t i) {
         const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
@@ -355,8 +490,9 @@ bool PictureCache::rasterise(Variant& v, int index) {
         if (std::max({pa.x, pb.x, pc.x}) < tile_lo.x || std::max({pa.y, pb.y, pc.y}) < tile_lo.y ||
             std::min({pa.x, pb.x, pc.x}) > tile_hi.x || std::min({pa.y, pb.y, pc.y}) > tile_hi.y)
             return;
-        const glm::vec2 at[3] = {pa - tile_origin, pb - tile_origin, pc - tile_origin};
-        const Rgba color[3] = {v.colors[a], v.colors[b], v.colors[c]};
+        glm::vec2 at[3];
+        Rgba color[3];
+        corners(i, at, color);
         m_canvas.fill_triangle(at, color);
         any = true;
     };
@@ -367,7 +503,9 @@ bool PictureCache::rasterise(Variant& v, int index) {
             if (valid(i)) fill(i);
     }
     ++m_stats.rasterised;
-    const RasterCanvas::Summary summary = m_canvas.summary();
+    // Covered opaquely, every pixel is opaque: nothing to look through.
+    const RasterCanvas::Summary summary =
+        covered ? RasterCanvas::Summary{true, false} : m_canvas.summary();
     if (any) m_frame_texels += static_cast<std::size_t>(w) * h;
     if (!any || summary.all_clear) {
         if (tex) {
@@ -609,7 +747,9 @@ PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output
             const SDL_FRect dst{centre.x - 0.5f * w, centre.y - 0.5f * h, w, h};
             const double angle =
                 glm::degrees(std::atan2(static_cast<double>(du.y), static_cast<double>(du.x)));
-            SDL_RenderCopyExF(m_target, tile.texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+            if (!turn_to_frame(tile.texture, src, centre, du, dv))
+                SDL_RenderCopyExF(m_target, tile.texture, &src, &dst, angle, nullptr,
+                                  SDL_FLIP_NONE);
         }
         drawn = true;
     }

@@ -97,6 +97,12 @@ class PictureCache {
     // Copies `src` of a cached texture (or a 32-bit ARGB8888 surface's pixels) to `dst` of the
     // frame surface, blended or not; false without a frame surface (then nothing is drawn).
     bool copy_to_frame(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, bool blend);
+    // Blends `src` of a cached texture into the frame surface turned and placed so that its
+    // centre lands on `centre` and one texel to the right (down) moves by `du` (`dv`) window
+    // pixels, nearest texel for each pixel centre, as the renderer's own turned copy samples;
+    // false without a frame surface (then nothing is drawn).
+    bool turn_to_frame(SDL_Texture* texture, const SDL_Rect& src, glm::vec2 centre, glm::vec2 du,
+                       glm::vec2 dv);
     // Whether textures are made by the software renderer, and the frame surface of this frame.
     bool software() const { return m_software; }
     SDL_Surface* frame_surface() const { return m_frame_surface; }
@@ -185,6 +191,10 @@ class PictureCache {
     Variant* turned_variant_for(const DrawPicture& p, const Key& key);
     Outcome draw_turned(Variant& v, glm::vec2 at, glm::ivec2 output_size);
     bool rasterise(Variant& v, int index);
+    // Whether opaque rectangles at the start of the tile's triangles fill all of it; `corners`
+    // gives a triangle's corners in tile pixels and its colours.
+    template <class Corners>
+    bool opaquely_covered(const Variant& v, int index, int w, int h, Corners&& corners);
     void drop(Tile& tile);
     // A texture of this size: a spare tile's when it is a tile's size, else a new one.
     SDL_Texture* take_texture(int w, int h);
@@ -200,7 +210,8 @@ class PictureCache {
     bool m_software = false;
     SDL_Surface* m_frame_surface = nullptr;
     std::vector<SDL_Texture*> m_spare_tiles;  // kTileSize squared, unused, software only
-    std::vector<int> m_columns;  // source column of each destination column, when scaled
+    std::vector<int> m_columns;        // source column of each destination column, when scaled
+    std::vector<std::uint32_t> m_row;  // scratch: the texels of one row of a turned copy
     std::unordered_map<Key, Variant, KeyHash> m_variants;
     std::uint64_t m_frame = 1;
     std::uint64_t m_keep_frames = 300;
@@ -216,6 +227,7 @@ class PictureCache {
 
     RasterCanvas m_canvas;                // the tile being rasterised
     std::vector<std::uint32_t> m_pixels;  // its pixels for the texture
+    std::vector<char> m_rows_covered;     // scratch: the tile's rows that opaque rectangles fill
     std::vector<TileRef> m_visible;
     std::vector<TileRef> m_ahead;  // tiles of this frame just outside the window
     std::vector<TileRef> m_lru;

@@ -432,6 +432,10 @@ TTF_Font* SdlRenderer::font(bool bold, int size_px) {
             return nullptr;
         }
         slot.size = size_px;
+        // Unhinted outlines: hinting runs each glyph's own program at every size, which took
+        // 40 % of a line's first drawing, and at the game's sizes (11 points and more, on
+        // dense phone screens too) the outlines alone look as sharp.
+        TTF_SetFontHinting(slot.font, TTF_HINTING_NONE);
     } else if (slot.size != size_px && TTF_SetFontSize(slot.font, size_px) == 0) {
         slot.size = size_px;
     }
@@ -451,21 +455,23 @@ SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
     if (!f) return nullptr;
     // One line when it fits the box; otherwise wrapped to the box's width. Line breaks in the
     // text always break (a wrap length of 0 breaks at them only).
-    int w = 0, h = 0;
-    const bool fits = box_w < 1 || (TTF_SizeUTF8(f, t.text.c_str(), &w, &h) == 0 && w <= box_w);
-    const bool multi_line = t.text.find('\n') != std::string::npos;
     // Rendered in white; the command's colour is applied as the texture's colour and alpha
-    // modulation, so one texture serves every colour.
+    // modulation, so one texture serves every colour. A single line is rendered first and
+    // measured afterwards: shaping it once more only to measure it would cost as much again.
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = nullptr;
-    if (multi_line || !fits) {
+    const bool multi_line = t.text.find('\n') != std::string::npos;
+    SDL_Surface* s = multi_line ? nullptr : TTF_RenderUTF8_Blended(f, t.text.c_str(), white);
+    int w = 0, h = 0;
+    const bool fits =
+        box_w < 1 || (multi_line ? TTF_SizeUTF8(f, t.text.c_str(), &w, &h) == 0 && w <= box_w
+                                 : s && s->w <= box_w);
+    if (!fits || multi_line) {
+        SDL_FreeSurface(s);
         TTF_SetFontWrappedAlign(f, t.align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                    : t.align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                                   : TTF_WRAPPED_ALIGN_RIGHT);
         s = TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), white,
                                            static_cast<Uint32>(fits ? 0 : box_w));
-    } else {
-        s = TTF_RenderUTF8_Blended(f, t.text.c_str(), white);
     }
     if (!s) return nullptr;
     // Drawn into the frame's memory, the line keeps its mask and gets a texture only if it

@@ -109,6 +109,118 @@ TEST(RasterCanvas, ColoursInterpolateAndTranslucentOnesBlend) {
     EXPECT_FALSE(e.summary().all_clear);
 }
 
+TEST(RasterCanvas, TranslucentGradientsBlendOverWhatIsBeneath) {
+    // A triangle whose colour and alpha change along every row (alpha from 0 to 255) over a
+    // striped opaque background, on rows of every length: each pixel is the interpolated
+    // straight colour over the background, within two levels; where alpha is 0 the pixel
+    // keeps the background exactly.
+    constexpr int kW = 39, kH = 23;
+    RasterCanvas c;
+    c.reset(kW, kH);
+    auto background = [](int x, int y) {
+        return Rgba{static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(200 - y * 7),
+                    static_cast<std::uint8_t>((x * y) % 256), 255};
+    };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const glm::vec2 sq[3] = {{x, y}, {x + 1, y}, {x + 1, y + 1}};
+            const glm::vec2 sq2[3] = {{x, y}, {x + 1, y + 1}, {x, y + 1}};
+            const Rgba b = background(x, y);
+            const Rgba bc[3] = {b, b, b};
+            c.fill_triangle(sq, bc);
+            c.fill_triangle(sq2, bc);
+        }
+    const glm::vec2 corner[3] = {{0, 0}, {kW, 0}, {0, kH}};
+    const Rgba color[3] = {Rgba{250, 10, 40, 0}, Rgba{20, 240, 90, 255}, Rgba{30, 60, 250, 140}};
+    c.fill_triangle(corner, color);
+    int checked = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double l1 = px / kW, l2 = py / kH, l0 = 1.0 - l1 - l2;
+            if (l0 < 1e-9) continue;  // outside, or on the edge
+            const auto at = [&](int ch) {
+                auto v = [&](const Rgba& k) {
+                    return ch == 0 ? k.r : ch == 1 ? k.g : ch == 2 ? k.b : k.a;
+                };
+                return l0 * v(color[0]) + l1 * v(color[1]) + l2 * v(color[2]);
+            };
+            const double a = at(3);
+            const Rgba b = background(x, y);
+            const std::uint32_t p = c.premultiplied()[static_cast<std::size_t>(y) * kW + x];
+            EXPECT_EQ(p >> 24, 255u) << x << "," << y;
+            const double under[3] = {static_cast<double>(b.r), static_cast<double>(b.g),
+                                     static_cast<double>(b.b)};
+            const std::uint32_t got[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
+            for (int ch = 0; ch < 3; ++ch) {
+                const double want = (at(ch) * a + under[ch] * (255.0 - a)) / 255.0;
+                EXPECT_NEAR(static_cast<double>(got[ch]), want, 2.0)
+                    << x << "," << y << " channel " << ch;
+                if (a < 1.0) {
+                    EXPECT_EQ(static_cast<double>(got[ch]), under[ch]);
+                }
+            }
+            ++checked;
+        }
+    EXPECT_GT(checked, 400);
+}
+
+TEST(RasterCanvas, OpaqueRectanglesReplaceUnclearedMemory) {
+    // Two triangles make an opaque rectangle only when they split it along a diagonal.
+    struct Case {
+        const char* what;
+        glm::vec2 a[3], b[3];
+        std::uint8_t alpha;
+        bool rectangle;
+    };
+    const Case cases[] = {
+        {"a fan of a quad", {{-1, 2}, {9, 2}, {9, 6}}, {{-1, 2}, {9, 6}, {-1, 6}}, 255, true},
+        {"the other diagonal", {{9, 2}, {9, 6}, {-1, 6}}, {{9, 2}, {-1, 6}, {-1, 2}}, 255, true},
+        {"translucent", {{-1, 2}, {9, 2}, {9, 6}}, {{-1, 2}, {9, 6}, {-1, 6}}, 254, false},
+        {"sharing a side", {{-1, 2}, {9, 2}, {9, 6}}, {{-1, 2}, {9, 2}, {-1, 6}}, 255, false},
+        {"the same triangle twice",
+         {{-1, 2}, {9, 2}, {9, 6}},
+         {{9, 6}, {-1, 2}, {9, 2}},
+         255,
+         false},
+        {"not axis-aligned", {{0, 0}, {8, 1}, {7, 9}}, {{0, 0}, {7, 9}, {-1, 8}}, 255, false},
+    };
+    for (const Case& k : cases) {
+        const Rgba col{10, 20, 30, k.alpha};
+        const Rgba colors[3] = {col, col, col};
+        const std::optional<CoveredRect> r = opaque_rectangle(k.a, colors, k.b, colors);
+        EXPECT_EQ(r.has_value(), k.rectangle) << k.what;
+        if (r && k.rectangle) {
+            EXPECT_EQ(r->x0, -1);
+            EXPECT_EQ(r->x1, 9);
+            EXPECT_EQ(r->y0, 2);
+            EXPECT_EQ(r->y1, 6);
+        }
+    }
+
+    // Bands of opaque rectangles over the whole canvas, then a translucent triangle: drawn
+    // into memory full of old pixels, not cleared, the result is the cleared canvas's.
+    auto draw = [](RasterCanvas& c) {
+        const Rgba top = rgb(0x204080), bottom = rgb(0x80c0ff);
+        fill(c, {0, 0}, {8, 0}, {8, 3}, top);
+        fill(c, {0, 0}, {8, 3}, {0, 3}, top);
+        const glm::vec2 band[3] = {{0, 3}, {8, 3}, {8, 8}}, band2[3] = {{0, 3}, {8, 8}, {0, 8}};
+        const Rgba shade[3] = {top, top, bottom}, shade2[3] = {top, bottom, bottom};
+        c.fill_triangle(band, shade);
+        c.fill_triangle(band2, shade2);
+        fill(c, {1, 1}, {7, 2}, {3, 7}, rgb(0xffffff, 90));
+    };
+    RasterCanvas cleared;
+    cleared.reset(8, 8);
+    draw(cleared);
+    std::vector<std::uint32_t> memory(64, 0xdeadbeefu);
+    RasterCanvas uncleared;
+    uncleared.reset(memory.data(), 8, 8, false);
+    draw(uncleared);
+    EXPECT_EQ(memory, std::vector<std::uint32_t>(cleared.premultiplied().begin(),
+                                                 cleared.premultiplied().end()));
+}
+
 TEST(ComposedPicture, KeepsEveryLayerOnItsRectangle) {
     // Two layers of different native sizes and resolutions, composed at 10 px per unit.
     const PictureRef wide = VectorArt({200, 100}, 50.0f)
