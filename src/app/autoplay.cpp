@@ -8,6 +8,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/object_pooler.h"
 #include "game/flow/panels_manager.h"
+#include "game/meta/ads_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/virtual_joystick.h"
 #include "platform/input/input.h"
@@ -58,8 +59,10 @@ bool AutoplayBot::level_over() const {
 }
 
 bool AutoplayBot::answer_consent() {
-    auto* pm = game::PanelsManager::Instance.get();
-    if (pm && pm->shown(game::Panel::MainMenu)) return false;
+    // Looked for only while the card is up: finding a button by its caption walks them all.
+    const Handle<game::AdsManager> ads = game::AdsManager::Instance();
+    SceneObject* card = ads ? ads->adsConcentPopup.get() : nullptr;
+    if (!card || !card->active_in_hierarchy()) return false;
     return tap_button(m_app, "Accept");
 }
 
