@@ -179,7 +179,6 @@ struct ColliderShape::Built {
     };
 
     glm::vec2 scale{0.0f, 0.0f};
-    bool ready = false;
     std::vector<b2PolygonShape> polygons;
     std::vector<b2EdgeShape> segments;
     std::vector<b2CircleShape> points;  // circles, and pieces reduced to a point
@@ -192,7 +191,6 @@ struct ColliderShape::Built {
 
 void ColliderShape::Built::build(const ColliderShape& shape, glm::vec2 new_scale) {
     scale = new_scale;
-    ready = true;
     polygons.clear();
     segments.clear();
     points.clear();
@@ -279,13 +277,21 @@ void ColliderShape::Built::build(const ColliderShape& shape, glm::vec2 new_scale
     reach = 0.5f * (hi - lo).Length();
 }
 
+// Newest first. Each copy keeps the one it uses itself, so a copy at a size of its own never
+// loses it to the others.
+struct ColliderShape::Recent {
+    static constexpr std::size_t kKept = 8;
+    std::vector<std::shared_ptr<const Built>> built;
+};
+
 ColliderShape::ColliderShape(Kind kind) : m_kind(kind) {}
 
 ColliderShape::ColliderShape(const ColliderShape& other)
     : m_kind(other.m_kind),
       m_offset(other.m_offset),
       m_radius(other.m_radius),
-      m_pieces(other.m_pieces) {}
+      m_pieces(other.m_pieces),
+      m_recent(other.recent()) {}
 
 ColliderShape& ColliderShape::operator=(const ColliderShape& other) {
     if (this != &other) {
@@ -294,8 +300,14 @@ ColliderShape& ColliderShape::operator=(const ColliderShape& other) {
         m_radius = other.m_radius;
         m_pieces = other.m_pieces;
         m_built.reset();
+        m_recent = other.recent();
     }
     return *this;
+}
+
+const std::shared_ptr<ColliderShape::Recent>& ColliderShape::recent() const {
+    if (!m_recent) m_recent = std::make_shared<Recent>();
+    return m_recent;
 }
 
 ColliderShape::ColliderShape(ColliderShape&&) noexcept = default;
@@ -319,8 +331,20 @@ ColliderShape ColliderShape::polygon(std::span<const glm::vec2> points) {
 }
 
 const ColliderShape::Built& ColliderShape::built_for(glm::vec2 scale) const {
-    if (!m_built) m_built = std::make_unique<Built>();
-    if (!m_built->ready || m_built->scale != scale) m_built->build(*this, scale);
+    if (m_built && m_built->scale == scale) return *m_built;
+    std::vector<std::shared_ptr<const Built>>& list = recent()->built;
+    const auto same = std::find_if(list.begin(), list.end(),
+                                   [scale](const auto& b) { return b->scale == scale; });
+    if (same != list.end()) {
+        m_built = *same;
+        std::rotate(list.begin(), same, same + 1);
+        return *m_built;
+    }
+    auto built = std::make_shared<Built>();
+    built->build(*this, scale);
+    m_built = built;
+    list.insert(list.begin(), m_built);
+    if (list.size() > Recent::kKept) list.pop_back();
     return *m_built;
 }
 

@@ -69,7 +69,11 @@ struct Pose2 {
 // such a piece is reduced to a segment or a point. A zero scale makes every piece a point at
 // the object's position. A non-finite pose or scale gives an empty box and overlaps nothing.
 //
-// Not safe to use one shape from several threads at once (the kept pieces are rebuilt on use).
+// Copies of a shape share the pieces built at the sizes they were used at lately, so the many
+// copies of one outline at one size (a school of fish) build them once.
+//
+// Not safe to use one shape, or copies of one shape, from several threads at once (the kept
+// pieces are rebuilt on use).
 class ColliderShape {
   public:
     enum class Kind : std::uint8_t { circle, polygon };
@@ -108,16 +112,19 @@ class ColliderShape {
                          const Pose2& pb);
 
   private:
-    struct Built;  // the pieces at one scale, as Box2D shapes (geometry.cpp)
+    struct Built;   // the pieces at one scale, as Box2D shapes (geometry.cpp)
+    struct Recent;  // the sizes built lately by a shape and its copies (geometry.cpp)
 
     ColliderShape(Kind kind);
     const Built& built_for(glm::vec2 scale) const;
+    const std::shared_ptr<Recent>& recent() const;
 
     Kind m_kind;
     glm::vec2 m_offset{0.0f, 0.0f};
     float m_radius = 0.0f;
     std::vector<std::vector<glm::vec2>> m_pieces;
-    mutable std::unique_ptr<Built> m_built;
+    mutable std::shared_ptr<const Built> m_built;  // at the scale this shape was used at last
+    mutable std::shared_ptr<Recent> m_recent;      // shared with copies
 };
 
 // Declared here as well so that fb::overlaps(...) also finds it by qualified name.

@@ -195,6 +195,25 @@ TEST(ColliderOverlap, ChangingScaleRebuildsThePieces) {
     // One shape against itself at two scales.
     EXPECT_TRUE(overlaps(fish, at(0, 0), fish, at(2.5f, 0, 0, {2, 2})));
     EXPECT_FALSE(overlaps(fish, at(0, 0), fish, at(2.5f, 0, 0, {0.5f, 0.5f})));
+    // Copies share the sizes built lately: a school at more sizes than are shared, asked in
+    // turn, each copy against another, still answers for its own size.
+    std::vector<ColliderShape> school(12, fish);
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < school.size(); ++i) {
+            const float s = 1.0f + 0.045f * static_cast<float>(i);  // nose at x = s
+            EXPECT_EQ(overlaps(school[i], at(0, 0, 0, {s, s}), crumb, at(1.3f, 0)), s > 1.2f)
+                << "copy " << i;
+            // Nose to nose with another copy at its own size: apart, then overlapping.
+            const std::size_t j = (i + 5) % school.size();
+            const float t = 1.0f + 0.045f * static_cast<float>(j);
+            const ColliderShape& other = school[j];
+            EXPECT_FALSE(
+                overlaps(school[i], at(0, 0, 0, {s, s}), other, at(s + t + 0.1f, 0, kPi, {t, t})))
+                << "copy " << i;
+            EXPECT_TRUE(
+                overlaps(school[i], at(0, 0, 0, {s, s}), other, at(s + t - 0.3f, 0, kPi, {t, t})))
+                << "copy " << i;
+        }
 }
 
 TEST(ColliderShapeTest, WorldAabb) {
