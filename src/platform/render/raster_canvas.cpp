@@ -369,10 +369,15 @@ const std::array<std::uint32_t, 256>& reciprocals() {
     return table;
 }
 
-void unpremultiply(const std::uint32_t* from, std::uint32_t* to, std::size_t count) {
+// Also gathers the alpha of every pixel: `all` has the bits every pixel has, `any` those some
+// pixel has.
+void unpremultiply(const std::uint32_t* from, std::uint32_t* to, std::size_t count,
+                   std::uint32_t& all, std::uint32_t& any) {
     const std::array<std::uint32_t, 256>& reciprocal = reciprocals();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = from[i];
+        all &= p;
+        any |= p;
         const std::uint32_t a = p >> 24;
         if (a == 255) {
             to[i] = p;
@@ -390,11 +395,14 @@ void unpremultiply(const std::uint32_t* from, std::uint32_t* to, std::size_t cou
 
 void RasterCanvas::straight(std::vector<std::uint32_t>& out) const {
     out.resize(m_size);
-    unpremultiply(m_data, out.data(), m_size);
+    std::uint32_t all = ~0u, any = 0;
+    unpremultiply(m_data, out.data(), m_size, all, any);
 }
 
-void RasterCanvas::make_straight() {
-    unpremultiply(m_data, m_data, m_size);
+RasterCanvas::Summary RasterCanvas::make_straight() {
+    std::uint32_t all = ~0u, any = 0;
+    unpremultiply(m_data, m_data, m_size, all, any);
+    return {(all >> 24) == 255 && m_size > 0, (any >> 24) == 0};
 }
 
 }  // namespace fb

@@ -60,8 +60,9 @@ class RasterCanvas {
     Summary summary() const;
     // The pixels as straight (not premultiplied) 0xAARRGGBB into `out`; a pixel of alpha 0 is 0.
     void straight(std::vector<std::uint32_t>& out) const;
-    // The same in place: afterwards the canvas holds straight pixels.
-    void make_straight();
+    // The same in place: afterwards the canvas holds straight pixels. Returns the summary of
+    // the pixels (as summary() would have before), found in the same pass.
+    Summary make_straight();
 
   private:
     int m_width = 0, m_height = 0;

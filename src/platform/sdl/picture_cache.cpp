@@ -504,8 +504,10 @@ bool PictureCache::rasterise(Variant& v, int index) {
     }
     ++m_stats.rasterised;
     // Covered opaquely, every pixel is opaque: nothing to look through.
-    const RasterCanvas::Summary summary =
-        covered ? RasterCanvas::Summary{true, false} : m_canvas.summary();
+    // A tile in a texture's memory is made straight as it is summed up, in one pass.
+    const RasterCanvas::Summary summary = covered ? RasterCanvas::Summary{true, false}
+                                          : tex   ? m_canvas.make_straight()
+                                                  : m_canvas.summary();
     if (any) m_frame_texels += static_cast<std::size_t>(w) * h;
     if (!any || summary.all_clear) {
         if (tex) {
@@ -516,7 +518,6 @@ bool PictureCache::rasterise(Variant& v, int index) {
         return true;
     }
     if (tex) {
-        if (!summary.all_opaque) m_canvas.make_straight();
         SDL_UnlockTexture(tex);
     } else {
         // Opaque tiles of a tiled picture (always drawn upright, so never blended) have no

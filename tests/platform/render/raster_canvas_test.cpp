@@ -107,6 +107,12 @@ TEST(RasterCanvas, ColoursInterpolateAndTranslucentOnesBlend) {
     EXPECT_NEAR(static_cast<double>(straight[0] & 0xff), 0x20, 2.0);
     EXPECT_FALSE(e.summary().all_opaque);
     EXPECT_FALSE(e.summary().all_clear);
+    // Made straight in place, it sums itself up in the same pass.
+    const RasterCanvas::Summary in_place = e.make_straight();
+    EXPECT_EQ(e.premultiplied()[0], straight[0]);
+    EXPECT_FALSE(in_place.all_opaque);
+    EXPECT_FALSE(in_place.all_clear);
+    EXPECT_TRUE(d.make_straight().all_opaque);
 }
 
 TEST(RasterCanvas, TranslucentGradientsBlendOverWhatIsBeneath) {
