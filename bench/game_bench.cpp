@@ -15,12 +15,10 @@
 //   BM_Start/rendered     the same with an offscreen software renderer drawing each frame.
 //
 // Counters: "objects" and "components" are the engine's after the run, "commands" the draw
-// list's length, "restarts" the levels played again during the run, "page_faults" the first
-// touches of new memory during a level change (each costs about 1.7 us on this kind of machine).
+// list's length, "restarts" the levels played again during the run.
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
@@ -147,20 +145,11 @@ void change_level(game::GameApp& app, fb::SdlRenderer& renderer, int level) {
     renderer.render(app.draw_list());
 }
 
-// The process's minor page faults so far: each is a first touch of new memory (about 1.7 us
-// on this kind of machine), so a frame that makes many textures pays for them.
-long minor_faults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 void BM_LevelChange(benchmark::State& state, bool first) {
     auto app = app_in_play(0);
     auto renderer = fb::SdlRenderer::create_offscreen(kSize);
     renderer->render(app->draw_list());
     int level = 0;
-    long faults = 0;
     for (auto _ : state) {
         level = (level + 1) % 6;
         if (first) {
@@ -173,13 +162,9 @@ void BM_LevelChange(benchmark::State& state, bool first) {
             renderer = fb::SdlRenderer::create_offscreen(kSize);
             state.ResumeTiming();
         }
-        const long before = minor_faults();
         change_level(*app, *renderer, level);
-        faults += minor_faults() - before;
     }
     count_engine(state, *app);
-    state.counters["page_faults"] =
-        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Start(benchmark::State& state, bool rendered) {

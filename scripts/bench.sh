@@ -7,6 +7,7 @@
 #   --no-window      skip the windowed memory figure (it needs Xvfb)
 #   --build-dir DIR  measure the binaries already built in DIR (another checkout's release
 #                    build, to compare) instead of building the release preset
+# The trigger workload also runs in another engine (bench/peer, Debian's LOVE 11.4), once.
 # Times are the CPU time of the benchmark process (medians): on a busy machine wall times
 # also hold the waits for other processes. Memory is the peak resident set size.
 set -euo pipefail
@@ -71,6 +72,15 @@ trigger() {
     awk '{ v[NR] = $1 } END { printf "%.3g", v[int((NR + 1) / 2)] * 1000 }'
 }
 
+# The same workload in another engine (bench/peer, LOVE 11.4 from Debian), run once: the
+# median ms per frame is not needed to see a gap of this size. Prints us per frame.
+peer() {
+  local n=$1 frames=$2 mode=$3 line
+  line=$("${pin[@]}" love bench/peer "$n" "$frames" "$mode" 2>/dev/null) || { printf '?'; return; }
+  echo "$line" >>"$work/peer-lines"
+  sed 's/.*ms_per_frame=\([0-9.]*\).*/\1/' <<<"$line" | awk '{ printf "%.3g", $1 * 1000 }'
+}
+
 # Peak resident memory in MiB of a command.
 peak_mib() {
   /usr/bin/time -v "$@" 2>"$work/time.txt" >/dev/null || true
@@ -93,12 +103,15 @@ if ((window)); then
 fi
 
 blit=$(median BM_FullFrameBlit ms)
+: >"$work/peer-lines"
+peer120=$(peer 120 600 player)
 row() { printf '| %-58s | %12s | %-28s |\n' "$1" "$2" "$3"; }
 echo
 row "figure" "now" "target"
 row "----" "----" "----"
 for level in 0 3 5; do
-  row "headless play frame, level $level, bot steering (us)" "$(median "BM_PlayFrame/$level" us)" "at most 20"
+  row "headless play frame, level $level, bot steering (us)" "$(median "BM_PlayFrame/$level" us)" \
+    "at most 20 and the peer's $peer120"
 done
 row "start to the first gameplay frame, headless (ms)" "$(median BM_Start/headless ms)" "at most 20"
 row "start to the first gameplay frame, drawn (ms)" "$(median BM_Start/rendered ms)" "at most 20"
@@ -117,7 +130,16 @@ for n in 120 1000 10000; do
   row "trigger workload, $n fish, player asks (us)" "$(trigger $n $frames player)" "$target"
   # Every fish asking finds every fish-fish pair too: about 80 per fish at 10,000.
   row "trigger workload, $n fish, every fish asks (us)" "$(trigger $n $((frames / 10)) every)" ""
+  # The peer: fewer frames where its frames take long.
+  if [[ $n == 120 ]]; then
+    row "  the same in the peer (LOVE 11.4), player asks (us)" "$peer120" ""
+  else
+    row "  the same in the peer (LOVE 11.4), player asks (us)" "$(peer $n $((frames / 4)) player)" ""
+  fi
+  row "  the same in the peer (LOVE 11.4), every fish asks (us)" \
+    "$(peer $n $((n >= 10000 ? 2 : frames / 10)) every)" ""
 done
 echo
 echo "trigger workload lines (last run of each):"
 for f in "$work"/trigger-*; do tail -1 "$f"; done
+cat "$work/peer-lines"

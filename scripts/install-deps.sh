@@ -19,9 +19,10 @@ fi
 if [[ "${FINBITE_WITH_X:-0}" == 1 ]]; then
   packages+=(xvfb imagemagick)
 fi
-# scripts/bench.sh: peak memory through /usr/bin/time.
+# scripts/bench.sh: peak memory through /usr/bin/time, and Debian's LOVE 11.4 to run the peer
+# workload (bench/peer) beside ours.
 if [[ "${FINBITE_WITH_BENCH:-0}" == 1 ]]; then
-  packages+=(time)
+  packages+=(time love)
 fi
 # Further packages a caller needs (the web build adds emscripten, chromium and friends).
 if [[ -n "${FINBITE_EXTRA_PACKAGES:-}" ]]; then
