@@ -14,8 +14,7 @@ fb::AudioClipRef underwater_music(int sample_rate) {
     constexpr double beat = 0.75;
     constexpr double chord_len = 8 * beat;
     constexpr int kChords = 4;
-    // Voice by voice into the pads' buffer, each other voice's buffer gone once it is mixed
-    // in: two buffers of the loop at a time at most.
+    // Every voice straight into one buffer of the loop.
     fb::SampleBuffer pads(sample_rate, kChords * chord_len, true);
     std::vector<fb::Tone> melody_tones;
 
@@ -90,19 +89,11 @@ fb::AudioClipRef underwater_music(int sample_rate) {
         t.release_s = 0.01f;
         melody_tones.push_back(t);
     }
-    {
-        fb::SampleBuffer melody(sample_rate, kChords * chord_len, true);
-        for (const fb::Tone& t : melody_tones) melody.add(t);
-        pads.mix_in(melody);
-    }
+    for (const fb::Tone& t : melody_tones) pads.add(t);
 
     // The sea: low-passed noise that swells twice per loop.
-    {
-        fb::SampleBuffer sea(sample_rate, kChords * chord_len, true);
-        sea.add_noise(0.0, kChords * chord_len, 0.35f, 300.0f, 0.0f, 0.0f, 77u);
-        sea.swell(2.0f / static_cast<float>(kChords * chord_len), 0.8f);
-        pads.mix_in(sea);
-    }
+    pads.add_noise(0.0, kChords * chord_len, 0.35f, 300.0f, 0.0f, 0.0f, 77u,
+                   2.0f / static_cast<float>(kChords * chord_len), 0.8f);
 
     auto clip = std::make_shared<fb::AudioClip>();
     clip->name = "UnderwaterMusic";

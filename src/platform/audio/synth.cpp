@@ -91,6 +91,8 @@ class SampleBuffer::Cursor {
         if (m_i >= 0 && m_i < m_n) m_data[m_i] += v;
         if (++m_i == m_n && m_loop) m_i = 0;
     }
+    // The sample the next add() goes to.
+    std::int64_t index() const { return m_i; }
 
   private:
     float* m_data;
@@ -145,8 +147,19 @@ void SampleBuffer::add(const Tone& tone) {
     }
 }
 
+namespace {
+
+// A slow swell's factor at sample `i`: 1 - depth/2 + depth/2 * sin(2 pi rate t).
+float swell_at(std::int64_t i, int rate, float rate_hz, float depth) {
+    const double t = static_cast<double>(i) / rate;
+    return static_cast<float>(1.0 - 0.5 * depth + 0.5 * depth * std::sin(kTwoPi * rate_hz * t));
+}
+
+}  // namespace
+
 void SampleBuffer::add_noise(double start_s, double length_s, float amplitude, float cutoff_hz,
-                             float attack_s, float decay_s, std::uint32_t seed) {
+                             float attack_s, float decay_s, std::uint32_t seed, float swell_hz,
+                             float swell_depth) {
     Lcg rng{seed};
     const auto start = static_cast<std::int64_t>(std::llround(start_s * m_rate));
     const auto count = static_cast<std::int64_t>(std::llround(length_s * m_rate));
@@ -161,15 +174,9 @@ void SampleBuffer::add_noise(double start_s, double length_s, float amplitude, f
                                  : (decay_s > 0.0f ? std::exp(-(t - attack_s) / decay_s) : 1.0f);
         const float left = static_cast<float>(length_s) - t;
         if (left < 0.02f) env *= left / 0.02f;
-        out.add(y * amplitude * env);
-    }
-}
-
-void SampleBuffer::swell(float rate_hz, float depth) {
-    for (std::size_t i = 0; i < m_samples.size(); ++i) {
-        const double t = static_cast<double>(i) / m_rate;
-        m_samples[i] *=
-            static_cast<float>(1.0 - 0.5 * depth + 0.5 * depth * std::sin(kTwoPi * rate_hz * t));
+        float v = y * amplitude * env;
+        if (swell_depth != 0.0f) v *= swell_at(out.index(), m_rate, swell_hz, swell_depth);
+        out.add(v);
     }
 }
 
@@ -179,11 +186,6 @@ void SampleBuffer::normalise(float peak) {
     if (loudest <= 0.0f) return;
     const float k = peak / loudest;
     for (float& s : m_samples) s *= k;
-}
-
-void SampleBuffer::mix_in(const SampleBuffer& other) {
-    const std::size_t n = std::min(m_samples.size(), other.m_samples.size());
-    for (std::size_t i = 0; i < n; ++i) m_samples[i] += other.m_samples[i];
 }
 
 AudioClipRef SampleBuffer::to_clip(std::string name) const {

@@ -52,18 +52,17 @@ class SampleBuffer {
 
     void add(const Tone& tone);
     // Low-passed white noise (one pole at cutoff_hz) with an attack and exponential decay
-    // (decay_s 0: held), from a fixed seed so that every run sounds the same.
+    // (decay_s 0: held), from a fixed seed so that every run sounds the same. With a swell
+    // depth the noise swells slowly, by 1 - depth/2 + depth/2 * sin(2 pi swell_hz t) at the
+    // buffer's time t: the noise alone, so that it can join a buffer of other sounds.
     void add_noise(double start_s, double length_s, float amplitude, float cutoff_hz,
-                   float attack_s, float decay_s, std::uint32_t seed);
-    // Multiplies every sample by a slow swell: 1 - depth/2 + depth/2 * sin(2 pi rate t).
-    void swell(float rate_hz, float depth);
+                   float attack_s, float decay_s, std::uint32_t seed, float swell_hz = 0.0f,
+                   float swell_depth = 0.0f);
     // Scales so that the loudest sample is `peak` (a silent buffer stays silent).
     void normalise(float peak);
 
     int sample_rate() const { return m_rate; }
     const std::vector<float>& samples() const { return m_samples; }
-    // Adds another buffer's samples, as far as both reach.
-    void mix_in(const SampleBuffer& other);
     // The samples, moved out: the buffer is left empty.
     std::vector<float> take_samples() { return std::move(m_samples); }
     AudioClipRef to_clip(std::string name) const;
