@@ -83,6 +83,40 @@ void PictureCache::set_frame_surface(SDL_Surface* surface) {
     m_frame_surface = m_software && usable ? surface : nullptr;
 }
 
+namespace {
+
+// A cached texture's texels and the frame surface's pixels, locked for as long as it lives
+// (what the renderer has queued is drawn first, so that it lies beneath).
+struct FramePixels {
+    FramePixels(SDL_Renderer* target, SDL_Texture* texture, SDL_Surface* frame)
+        : m_texture(texture), m_frame(frame) {
+        if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return;
+        SDL_RenderFlush(target);
+        if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
+            SDL_UnlockTexture(texture);
+            return;
+        }
+        ok = true;
+    }
+    ~FramePixels() {
+        if (!ok) return;
+        if (SDL_MUSTLOCK(m_frame)) SDL_UnlockSurface(m_frame);
+        SDL_UnlockTexture(m_texture);
+    }
+    FramePixels(const FramePixels&) = delete;
+    FramePixels& operator=(const FramePixels&) = delete;
+
+    bool ok = false;
+    void* texels = nullptr;
+    int pitch = 0;
+
+  private:
+    SDL_Texture* m_texture;
+    SDL_Surface* m_frame;
+};
+
+}  // namespace
+
 bool PictureCache::copy_to_frame(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
                                  bool blend) {
     if (!m_frame_surface || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
@@ -91,14 +125,10 @@ bool PictureCache::copy_to_frame(SDL_Texture* texture, const SDL_Rect& src, cons
     const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
     const int x1 = std::min(dst.x + dst.w, frame->w), y1 = std::min(dst.y + dst.h, frame->h);
     if (x0 >= x1 || y0 >= y1) return true;
-    void* locked = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return false;
-    SDL_RenderFlush(m_target);
-    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
-        SDL_UnlockTexture(texture);
-        return false;
-    }
+    const FramePixels access(m_target, texture, frame);
+    if (!access.ok) return false;
+    void* const locked = access.texels;
+    const int pitch = access.pitch;
     const bool scaled = src.w != dst.w || src.h != dst.h;
     if (scaled) {
         // Nearest texel for each column (tiles a pixel wider or narrower than their texels).
@@ -127,8 +157,6 @@ bool PictureCache::copy_to_frame(SDL_Texture* texture, const SDL_Rect& src, cons
         else
             std::memcpy(to, texels, static_cast<std::size_t>(x1 - x0) * 4);
     }
-    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
-    SDL_UnlockTexture(texture);
     return true;
 }
 
@@ -166,14 +194,10 @@ bool PictureCache::turn_to_frame(SDL_Texture* texture, const SDL_Rect& src, glm:
     const int y_last = std::min(frame->h - 1, static_cast<int>(std::ceil(hi_y)));
     if (x_first > x_last || y_first > y_last) return true;
 
-    void* locked = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return false;
-    SDL_RenderFlush(m_target);
-    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
-        SDL_UnlockTexture(texture);
-        return false;
-    }
+    const FramePixels access(m_target, texture, frame);
+    if (!access.ok) return false;
+    void* const locked = access.texels;
+    const int pitch = access.pitch;
     // Along a row, a and b change by (ax, bx) a pixel; each must stay within [-half, half).
     // The columns where both do, from each bound in turn, then the nearest texel of each.
     auto narrow = [](double at, double step, double lo, double hi, double& x0, double& x1) {
@@ -217,8 +241,6 @@ bool PictureCache::turn_to_frame(SDL_Texture* texture, const SDL_Rect& src, glm:
                    x_first + first;
         blend_row(to, m_row.data(), count);
     }
-    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
-    SDL_UnlockTexture(texture);
     return true;
 }
 
