@@ -85,6 +85,12 @@ void PictureCache::set_frame_surface(SDL_Surface* surface) {
 
 namespace {
 
+// Whether the triangle at index `i` of the mesh's indices refers to vertices that exist.
+bool valid_triangle(const PictureMesh& mesh, std::size_t vertices, std::size_t i) {
+    return mesh.indices[i] < vertices && mesh.indices[i + 1] < vertices &&
+           mesh.indices[i + 2] < vertices;
+}
+
 // A cached texture's texels and the frame surface's pixels, locked for as long as it lives
 // (what the renderer has queued is drawn first, so that it lies beneath).
 struct FramePixels {
@@ -422,11 +428,7 @@ bool PictureCache::opaquely_covered(const Variant& v, int index, int w, int h, C
     return rows == h;
 }
 
-bool PictureCache::rasterise(Variant& v, int index) {
-    const int col = index % v.tiles.x, row = index / v.tiles.x;
-    const int tu = col * v.tile_size, tv = row * v.tile_size;
-    const int w = std::min(v.tile_size, v.size.x - tu), h = std::min(v.tile_size, v.size.y - tv);
-
+void PictureCache::prepare_vertices(Variant& v) {
     const PictureMesh& mesh = v.picture->mesh();
     if (v.texels.size() != mesh.vertices.size()) {
         v.texels.resize(mesh.vertices.size());
@@ -439,11 +441,7 @@ bool PictureCache::rasterise(Variant& v, int index) {
         }
     }
 
-    const std::size_t count = v.texels.size();
-    auto valid = [&](std::size_t i) {
-        return mesh.indices[i] < count && mesh.indices[i + 1] < count &&
-               mesh.indices[i + 2] < count;
-    };
+    auto valid = [&](std::size_t i) { return valid_triangle(mesh, v.texels.size(), i); };
     if (v.grid.size() > 1 && v.tile_triangles.empty()) {
         v.tile_triangles.resize(v.grid.size());
         const float size = static_cast<float>(v.tile_size);
@@ -465,6 +463,16 @@ bool PictureCache::rasterise(Variant& v, int index) {
                         .push_back(static_cast<std::uint32_t>(i));
         }
     }
+}
+
+bool PictureCache::rasterise(Variant& v, int index) {
+    const int col = index % v.tiles.x, row = index / v.tiles.x;
+    const int tu = col * v.tile_size, tv = row * v.tile_size;
+    const int w = std::min(v.tile_size, v.size.x - tu), h = std::min(v.tile_size, v.size.y - tv);
+
+    prepare_vertices(v);
+    const PictureMesh& mesh = v.picture->mesh();
+    auto valid = [&](std::size_t i) { return valid_triangle(mesh, v.texels.size(), i); };
 
     Tile& tile = v.grid[static_cast<std::size_t>(index)];
     if (!v.tile_triangles.empty() && v.tile_triangles[static_cast<std::size_t>(index)].empty()) {
@@ -607,6 +615,60 @@ std::size_t PictureCache::byte_limit() const {
     return std::max(kLimitFloor, kLimitBytesPerPixel * area);
 }
 
+bool PictureCache::all_pending_and_opaque(Variant& v) {
+    prepare_vertices(v);
+    for (const TileRef& ref : m_visible) {
+        if (v.grid[static_cast<std::size_t>(ref.index)].state != Tile::State::Pending) return false;
+        const int col = ref.index % v.tiles.x, row = ref.index / v.tiles.x;
+        const int tu = col * v.tile_size, tv = row * v.tile_size;
+        const int w = std::min(v.tile_size, v.size.x - tu);
+        const int h = std::min(v.tile_size, v.size.y - tv);
+        const glm::vec2 origin(static_cast<float>(tu), static_cast<float>(tv));
+        const PictureMesh& mesh = v.picture->mesh();
+        auto corners = [&](std::size_t i, glm::vec2(&at)[3], Rgba(&color)[3]) {
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t n = mesh.indices[i + static_cast<std::size_t>(k)];
+                at[k] = v.texels[n] - origin;
+                color[k] = v.colors[n];
+            }
+        };
+        if (!opaquely_covered(v, ref.index, w, h, corners)) return false;
+    }
+    return true;
+}
+
+bool PictureCache::draw_direct(Variant& v, glm::vec2 p0, glm::vec2 du, glm::vec2 dv) {
+    SDL_Surface* frame = m_frame_surface;
+    if (!frame || frame->pitch != frame->w * 4) return false;
+    prepare_vertices(v);
+    SDL_RenderFlush(m_target);
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+    // Opaque all over where it is, the picture replaces what its first triangles fall on,
+    // and the rest blends over those just as it would in its tiles.
+    m_direct.reset(static_cast<std::uint32_t*>(frame->pixels), frame->w, frame->h, false);
+    const PictureMesh& mesh = v.picture->mesh();
+    const glm::vec2 far(static_cast<float>(frame->w) + 1.0f, static_cast<float>(frame->h) + 1.0f);
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        if (!valid_triangle(mesh, v.texels.size(), i)) continue;
+        glm::vec2 at[3];
+        Rgba color[3];
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t n = mesh.indices[i + static_cast<std::size_t>(k)];
+            at[k] = p0 + v.texels[n].x * du + v.texels[n].y * dv;
+            color[k] = v.colors[n];
+        }
+        if (std::max({at[0].x, at[1].x, at[2].x}) < -1.0f ||
+            std::max({at[0].y, at[1].y, at[2].y}) < -1.0f ||
+            std::min({at[0].x, at[1].x, at[2].x}) > far.x ||
+            std::min({at[0].y, at[1].y, at[2].y}) > far.y)
+            continue;
+        m_direct.fill_triangle(at, color);
+    }
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    ++m_stats.direct;
+    return true;
+}
+
 PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output_size) {
     m_output = output_size;
     if (!p.picture || p.picture->mesh().indices.size() < 3) return Outcome::Nothing;
@@ -721,6 +783,23 @@ PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output
         }
     }
     if (m_visible.empty()) return Outcome::Nothing;
+    // Seen for the first time with nothing of it rasterised (the sea of a process's first
+    // level): drawn straight into the frame, its tiles made from the next frame on. Only an
+    // upright, whole picture whose tiles in view are all opaque all over, so that drawing
+    // its triangles over the frame gives what its tiles would.
+    const bool was_direct = v->drawn_direct;
+    v->drawn_direct = false;
+    if (!was_direct && upright && p.fill >= 1.0f && m_frame_surface && m_visible.size() > 1 &&
+        all_pending_and_opaque(*v)) {
+        if (draw_direct(*v, p0, du, dv)) {
+            v->drawn_direct = true;
+            for (const TileRef& ref : m_visible)
+                v->grid[static_cast<std::size_t>(ref.index)].last_used = m_frame;
+            // As much work as rasterising its tiles: none are made ahead in this frame.
+            m_frame_texels += pending;
+            return Outcome::Drawn;
+        }
+    }
     if (pending > 0 && m_frame_raster_limit > 0 && m_frame_texels > 0 &&
         m_frame_texels + pending > m_frame_raster_limit) {
         ++m_stats.declined;

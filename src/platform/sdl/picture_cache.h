@@ -57,6 +57,7 @@ struct PictureCacheStats {
     std::uint64_t evicted = 0;     // textures dropped so far
     std::uint64_t declined = 0;    // draws left to the caller so far
     std::size_t spare_tiles = 0;   // tile textures made ahead or given back, held for reuse
+    std::uint64_t direct = 0;      // tiled pictures drawn straight into the frame so far
 };
 
 class PictureCache {
@@ -180,6 +181,7 @@ class PictureCache {
         // a pixel of margin): a tile's rasterisation looks at those only.
         std::vector<std::vector<std::uint32_t>> tile_triangles;
         std::uint64_t last_used = 0;
+        bool drawn_direct = false;  // the last frame drew it straight into the frame
     };
     struct TileRef {
         Variant* variant;
@@ -191,6 +193,17 @@ class PictureCache {
     Variant* turned_variant_for(const DrawPicture& p, const Key& key);
     Outcome draw_turned(Variant& v, glm::vec2 at, glm::ivec2 output_size);
     bool rasterise(Variant& v, int index);
+    // The variant's vertices in texels and tinted, and a tiled one's triangles sorted into its
+    // tiles, worked out once.
+    void prepare_vertices(Variant& v);
+    // Draws a tiled, opaque variant straight into the frame surface from its triangles, texel
+    // (u, v) at p0 + u * du + v * dv: for the first frame that shows it, which would otherwise
+    // rasterise every tile in view (and those a tile reaches past the window) and then copy
+    // them. False when the frame's memory cannot be drawn into this way.
+    bool draw_direct(Variant& v, glm::vec2 p0, glm::vec2 du, glm::vec2 dv);
+    // Whether every tile of `v` in m_visible is still to be rasterised and would be filled
+    // by opaque rectangles.
+    bool all_pending_and_opaque(Variant& v);
     // Whether opaque rectangles at the start of the tile's triangles fill all of it; `corners`
     // gives a triangle's corners in tile pixels and its colours.
     template <class Corners>
@@ -226,6 +239,7 @@ class PictureCache {
     PictureCacheStats m_stats;
 
     RasterCanvas m_canvas;                // the tile being rasterised
+    RasterCanvas m_direct;                // the frame, for a picture drawn into it directly
     std::vector<std::uint32_t> m_pixels;  // its pixels for the texture
     std::vector<char> m_rows_covered;     // scratch: the tile's rows that opaque rectangles fill
     std::vector<TileRef> m_visible;

@@ -243,6 +243,54 @@ TEST_F(PictureCacheTest, AnOpaqueTiledPictureOverTheWholeWindowHidesWhatIsBeneat
     EXPECT_GT(px[0], 100) << "the red rectangle shows through";
 }
 
+TEST_F(PictureCacheTest, AnOpaqueBackdropSeenFirstIsDrawnStraightIntoTheFrame) {
+    // Bands of opaque quads under a translucent circle, larger than a texture may be: its
+    // first frame is drawn from its triangles into the frame, its tiles made from the next.
+    static const PictureRef backdrop =
+        VectorArt({1200, 1000}, 100.0f)
+            .fill_path({{-600, 0}, {600, 0}, {600, 500}, {-600, 500}},
+                       Paint::vertical(500, rgb(0x2090d0), 0, rgb(0x1870b0)))
+            .fill_path({{-600, -500}, {600, -500}, {600, 0}, {-600, 0}},
+                       Paint::vertical(0, rgb(0x1870b0), -500, rgb(0x103060)))
+            .fill_circle({40, 30}, 90, Paint(rgb(0xffffff, 90)))
+            .build("TestBandedBackdrop");
+    DrawList list;
+    list.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0xff0000), 0});
+    list.add_picture({backdrop, placed({160.4f, 120.3f}, 1.0f), rgb(0xffffff)});
+    auto direct = SdlRenderer::create_offscreen(kSize);
+    direct->set_picture_cache_enabled(false);
+    direct->render(list);
+    const std::vector<std::uint8_t> triangles = direct->read_pixels();
+
+    // The renderer's own triangles round translucent blends down: within a level or two.
+    renderer->render(list);
+    EXPECT_EQ(stats().direct, 1u);
+    EXPECT_EQ(stats().rasterised, 0u);
+    const std::vector<std::uint8_t> straight_in = renderer->read_pixels();
+    Difference d = compare(straight_in, triangles);
+    EXPECT_LT(d.mean, 1.0) << "drawn straight";
+    EXPECT_LE(d.far_share, 0.002) << "drawn straight";
+    renderer->render(list);
+    EXPECT_EQ(stats().direct, 1u) << "once only";
+    EXPECT_GE(stats().rasterised, 2u);
+    d = compare(renderer->read_pixels(), triangles);
+    EXPECT_LT(d.mean, 1.0) << "from its tiles";
+    EXPECT_LE(d.far_share, 0.002) << "from its tiles";
+    // The first frame and the next look alike.
+    d = compare(renderer->read_pixels(), straight_in);
+    EXPECT_LT(d.mean, 0.25);
+    EXPECT_LE(d.far_share, 0.002);
+
+    // Tinted translucent it is not opaque: from its tiles at once.
+    auto glass = SdlRenderer::create_offscreen(kSize);
+    DrawList behind_glass;
+    behind_glass.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0xff0000), 0});
+    behind_glass.add_picture({backdrop, placed({160, 120}, 1.0f), rgb(0xffffff, 128)});
+    glass->render(behind_glass);
+    EXPECT_EQ(glass->picture_cache().stats().direct, 0u);
+    EXPECT_GE(glass->picture_cache().stats().rasterised, 2u);
+}
+
 TEST_F(PictureCacheTest, TileTexturesAreMadeAheadAndReused) {
     // Made with the renderer: enough tiles for a picture over the whole window.
     const std::size_t ahead = stats().spare_tiles;
