@@ -393,8 +393,25 @@ PictureCache::Outcome PictureCache::draw_turned(Variant& v, glm::vec2 at, glm::i
     return Outcome::Drawn;
 }
 
-template <class Corners>
-bool PictureCache::opaquely_covered(const Variant& v, int index, int w, int h, Corners&& corners) {
+PictureCache::TileBox PictureCache::tile_box(const Variant& v, int index) {
+    const int u = (index % v.tiles.x) * v.tile_size, t = (index / v.tiles.x) * v.tile_size;
+    return {u, t, std::min(v.tile_size, v.size.x - u), std::min(v.tile_size, v.size.y - t)};
+}
+
+void PictureCache::corners_of(const Variant& v, std::size_t i, glm::vec2 origin, glm::vec2 (&at)[3],
+                              Rgba (&color)[3]) {
+    const PictureMesh& mesh = v.picture->mesh();
+    for (int k = 0; k < 3; ++k) {
+        const std::uint32_t n = mesh.indices[i + static_cast<std::size_t>(k)];
+        at[k] = v.texels[n] - origin;
+        color[k] = v.colors[n];
+    }
+}
+
+bool PictureCache::opaquely_covered(const Variant& v, int index) {
+    const TileBox box = tile_box(v, index);
+    const int w = box.w, h = box.h;
+    const glm::vec2 origin(static_cast<float>(box.u), static_cast<float>(box.v));
     // The opaque rectangles at the start of the tile's triangles (a backdrop's bands), each
     // spanning the tile's width: whether their rows make up the whole tile.
     const PictureMesh& mesh = v.picture->mesh();
@@ -414,8 +431,8 @@ bool PictureCache::opaquely_covered(const Variant& v, int index, int w, int h, C
             break;
         glm::vec2 a[3], b[3];
         Rgba ca[3], cb[3];
-        corners(i, a, ca);
-        corners(j, b, cb);
+        corners_of(v, i, origin, a, ca);
+        corners_of(v, j, origin, b, cb);
         const std::optional<CoveredRect> r = opaque_rectangle(a, ca, b, cb);
         if (!r || r->x0 > 0 || r->x1 < w) break;
         for (std::int64_t y = std::max<std::int64_t>(r->y0, 0);
@@ -466,9 +483,8 @@ void PictureCache::prepare_vertices(Variant& v) {
 }
 
 bool PictureCache::rasterise(Variant& v, int index) {
-    const int col = index % v.tiles.x, row = index / v.tiles.x;
-    const int tu = col * v.tile_size, tv = row * v.tile_size;
-    const int w = std::min(v.tile_size, v.size.x - tu), h = std::min(v.tile_size, v.size.y - tv);
+    const TileBox box = tile_box(v, index);
+    const int tu = box.u, tv = box.v, w = box.w, h = box.h;
 
     prepare_vertices(v);
     const PictureMesh& mesh = v.picture->mesh();
@@ -484,14 +500,7 @@ bool PictureCache::rasterise(Variant& v, int index) {
     const glm::vec2 tile_lo(static_cast<float>(tu) - 1.0f, static_cast<float>(tv) - 1.0f);
     const glm::vec2 tile_hi(static_cast<float>(tu + w) + 1.0f, static_cast<float>(tv + h) + 1.0f);
     const glm::vec2 tile_origin(static_cast<float>(tu), static_cast<float>(tv));
-    auto corners = [&](std::size_t i, glm::vec2(&at)[3], Rgba(&color)[3]) {
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t n = mesh.indices[i + static_cast<std::size_t>(k)];
-            at[k] = v.texels[n] - tile_origin;
-            color[k] = v.colors[n];
-        }
-    };
-    const bool covered = opaquely_covered(v, index, w, h, corners);
+    const bool covered = opaquely_covered(v, index);
 
     // Over the byte limit, older textures make way for it before it is made: not those of
     // this frame or the one before, which this frame is likely still to draw.
@@ -522,7 +531,7 @@ bool PictureCache::rasterise(Variant& v, int index) {
             return;
         glm::vec2 at[3];
         Rgba color[3];
-        corners(i, at, color);
+        corners_of(v, i, tile_origin, at, color);
         m_canvas.fill_triangle(at, color);
         any = true;
     };
@@ -619,20 +628,7 @@ bool PictureCache::all_pending_and_opaque(Variant& v) {
     prepare_vertices(v);
     for (const TileRef& ref : m_visible) {
         if (v.grid[static_cast<std::size_t>(ref.index)].state != Tile::State::Pending) return false;
-        const int col = ref.index % v.tiles.x, row = ref.index / v.tiles.x;
-        const int tu = col * v.tile_size, tv = row * v.tile_size;
-        const int w = std::min(v.tile_size, v.size.x - tu);
-        const int h = std::min(v.tile_size, v.size.y - tv);
-        const glm::vec2 origin(static_cast<float>(tu), static_cast<float>(tv));
-        const PictureMesh& mesh = v.picture->mesh();
-        auto corners = [&](std::size_t i, glm::vec2(&at)[3], Rgba(&color)[3]) {
-            for (int k = 0; k < 3; ++k) {
-                const std::uint32_t n = mesh.indices[i + static_cast<std::size_t>(k)];
-                at[k] = v.texels[n] - origin;
-                color[k] = v.colors[n];
-            }
-        };
-        if (!opaquely_covered(v, ref.index, w, h, corners)) return false;
+        if (!opaquely_covered(v, ref.index)) return false;
     }
     return true;
 }

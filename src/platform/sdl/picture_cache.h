@@ -204,10 +204,17 @@ class PictureCache {
     // Whether every tile of `v` in m_visible is still to be rasterised and would be filled
     // by opaque rectangles.
     bool all_pending_and_opaque(Variant& v);
-    // Whether opaque rectangles at the start of the tile's triangles fill all of it; `corners`
-    // gives a triangle's corners in tile pixels and its colours.
-    template <class Corners>
-    bool opaquely_covered(const Variant& v, int index, int w, int h, Corners&& corners);
+    // Where tile `index` starts in the variant's texels, and its size.
+    struct TileBox {
+        int u, v, w, h;
+    };
+    static TileBox tile_box(const Variant& v, int index);
+    // The corners of the triangle at index `i` of the mesh's indices in texels less `origin`
+    // (a tile's first texel), and their colours.
+    static void corners_of(const Variant& v, std::size_t i, glm::vec2 origin, glm::vec2 (&at)[3],
+                           Rgba (&color)[3]);
+    // Whether opaque rectangles at the start of the tile's triangles fill all of it.
+    bool opaquely_covered(const Variant& v, int index);
     void drop(Tile& tile);
     // A texture of this size: a spare tile's when it is a tile's size, else a new one.
     SDL_Texture* take_texture(int w, int h);
