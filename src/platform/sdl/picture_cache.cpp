@@ -91,15 +91,16 @@ bool valid_triangle(const PictureMesh& mesh, std::size_t vertices, std::size_t i
            mesh.indices[i + 2] < vertices;
 }
 
-// A cached texture's texels and the frame surface's pixels, locked for as long as it lives
-// (what the renderer has queued is drawn first, so that it lies beneath).
+// A cached texture's texels (unless `texture` is null) and the frame surface's pixels, locked
+// for as long as it lives (what the renderer has queued is drawn first, so that it lies
+// beneath).
 struct FramePixels {
     FramePixels(SDL_Renderer* target, SDL_Texture* texture, SDL_Surface* frame)
         : m_texture(texture), m_frame(frame) {
-        if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return;
+        if (texture && SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return;
         SDL_RenderFlush(target);
         if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
-            SDL_UnlockTexture(texture);
+            if (texture) SDL_UnlockTexture(texture);
             return;
         }
         ok = true;
@@ -107,7 +108,7 @@ struct FramePixels {
     ~FramePixels() {
         if (!ok) return;
         if (SDL_MUSTLOCK(m_frame)) SDL_UnlockSurface(m_frame);
-        SDL_UnlockTexture(m_texture);
+        if (m_texture) SDL_UnlockTexture(m_texture);
     }
     FramePixels(const FramePixels&) = delete;
     FramePixels& operator=(const FramePixels&) = delete;
@@ -162,6 +163,57 @@ bool PictureCache::copy_to_frame(SDL_Texture* texture, const SDL_Rect& src, cons
             blend_row(to, texels, x1 - x0);
         else
             std::memcpy(to, texels, static_cast<std::size_t>(x1 - x0) * 4);
+    }
+    return true;
+}
+
+bool PictureCache::runs_to_frame(const RowRuns& runs, const SDL_Rect& src, const SDL_Rect& dst,
+                                 bool blend) {
+    if (!m_frame_surface || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
+    SDL_Surface* frame = m_frame_surface;
+    const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
+    const int x1 = std::min(dst.x + dst.w, frame->w), y1 = std::min(dst.y + dst.h, frame->h);
+    if (x0 >= x1 || y0 >= y1) return true;
+    const FramePixels access(m_target, nullptr, frame);
+    if (!access.ok) return false;
+    const bool scaled = src.w != dst.w || src.h != dst.h;
+    auto* const first_row =
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                         static_cast<std::ptrdiff_t>(y0) * frame->pitch) +
+        x0;
+    if (!scaled && !blend && frame->pitch % 4 == 0) {
+        runs.fill(src.y + (y0 - dst.y), y1 - y0, src.x + (x0 - dst.x), x1 - x0, first_row,
+                  frame->pitch / 4);
+        return true;
+    }
+    if (scaled) {
+        // A tile a pixel wider or narrower than its texels: its row, then the nearest texel
+        // of each column, as copy_to_frame takes them.
+        m_row.resize(static_cast<std::size_t>(runs.width()));
+        m_gathered.resize(static_cast<std::size_t>(x1 - x0));
+        m_columns.resize(static_cast<std::size_t>(x1 - x0));
+        for (int x = x0; x < x1; ++x)
+            m_columns[static_cast<std::size_t>(x - x0)] =
+                src.x + static_cast<int>((static_cast<long long>(x - dst.x) * src.w) / dst.w);
+    }
+    for (int y = y0; y < y1; ++y) {
+        const int sy =
+            src.y + static_cast<int>((static_cast<long long>(y - dst.y) * src.h) / dst.h);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * frame->pitch) +
+                   x0;
+        if (!scaled) {
+            if (blend)
+                runs.blend(sy, src.x + (x0 - dst.x), x1 - x0, to);
+            else
+                runs.fill(sy, src.x + (x0 - dst.x), x1 - x0, to);
+            continue;
+        }
+        runs.fill(sy, 0, runs.width(), m_row.data());
+        std::uint32_t* const out = blend ? m_gathered.data() : to;
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+            out[i] = m_row[static_cast<std::size_t>(m_columns[i])];
+        if (blend) blend_row(to, out, x1 - x0);
     }
     return true;
 }
@@ -266,18 +318,10 @@ void PictureCache::clear() {
     m_stats.spare_tiles = 0;
 }
 
-void PictureCache::prepare(glm::ivec2 output_size) {
+void PictureCache::prepare() {
     if (!m_software) return;
-    // The tiles a picture over the whole area touches: one more than fit, each way.
-    const auto across = static_cast<std::size_t>(std::max(output_size.x, 0) / kTileSize + 2);
-    const auto down = static_cast<std::size_t>(std::max(output_size.y, 0) / kTileSize + 2);
-    while (m_spare_tiles.size() < across * down) {
-        SDL_Texture* t = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, kTileSize, kTileSize);
-        if (!t) break;
-        m_spare_tiles.push_back(t);
-    }
-    m_stats.spare_tiles = m_spare_tiles.size();
+    // Written once, so that the memory is there and not only promised.
+    m_scratch.assign(static_cast<std::size_t>(kTileSize) * kTileSize, 0);
 }
 
 SDL_Texture* PictureCache::take_texture(int w, int h) {
@@ -303,6 +347,12 @@ void PictureCache::give_back(SDL_Texture* texture) {
 }
 
 void PictureCache::drop(Tile& tile) {
+    if (!tile.runs.empty()) {
+        m_stats.bytes -= tile.runs.bytes();
+        tile.runs.clear();
+        --m_stats.run_tiles;
+        ++m_stats.evicted;
+    }
     if (tile.texture) {
         int w = 0, h = 0;
         SDL_QueryTexture(tile.texture, nullptr, nullptr, &w, &h);
@@ -501,13 +551,20 @@ bool PictureCache::rasterise(Variant& v, int index) {
     const glm::vec2 tile_hi(static_cast<float>(tu + w) + 1.0f, static_cast<float>(tv + h) + 1.0f);
     const glm::vec2 tile_origin(static_cast<float>(tu), static_cast<float>(tv));
     const bool covered = opaquely_covered(v, index);
+    const std::size_t texture_bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 
-    // Over the byte limit, older textures make way for it before it is made: not those of
-    // this frame or the one before, which this frame is likely still to draw.
-    make_room(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, m_frame - 1);
-    // With the software renderer the tile is drawn straight into its texture's memory.
+    // With the software renderer a tile of a tiled picture is drawn in scratch memory, to be
+    // kept as runs when it can be (or else copied into a texture), and any other picture
+    // straight into its texture's memory. Over the byte limit, older textures make way for
+    // what is made: not those of this frame or the one before, which this frame is likely
+    // still to draw.
+    const bool scratch = m_software && v.grid.size() > 1;
     SDL_Texture* tex = nullptr;
-    if (m_software) {
+    if (scratch) {
+        m_scratch.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        m_canvas.reset(m_scratch.data(), w, h, !covered);
+    } else if (m_software) {
+        make_room(texture_bytes, m_frame - 1);
         tex = take_texture(w, h);
         if (!tex) return false;
         void* pixels = nullptr;
@@ -519,6 +576,7 @@ bool PictureCache::rasterise(Variant& v, int index) {
         // Memory that the triangles cover opaquely needs no clearing first.
         m_canvas.reset(static_cast<std::uint32_t*>(pixels), w, h, !covered);
     } else {
+        make_room(texture_bytes, m_frame - 1);
         m_canvas.reset(w, h);
     }
 
@@ -544,9 +602,9 @@ bool PictureCache::rasterise(Variant& v, int index) {
     ++m_stats.rasterised;
     // Covered opaquely, every pixel is opaque: nothing to look through.
     // A tile in a texture's memory is made straight as it is summed up, in one pass.
-    const RasterCanvas::Summary summary = covered ? RasterCanvas::Summary{true, false}
-                                          : tex   ? m_canvas.make_straight()
-                                                  : m_canvas.summary();
+    const RasterCanvas::Summary summary = covered          ? RasterCanvas::Summary{true, false}
+                                          : tex || scratch ? m_canvas.make_straight()
+                                                           : m_canvas.summary();
     if (any) m_frame_texels += static_cast<std::size_t>(w) * h;
     if (!any || summary.all_clear) {
         if (tex) {
@@ -556,7 +614,34 @@ bool PictureCache::rasterise(Variant& v, int index) {
         tile.state = Tile::State::Empty;
         return true;
     }
-    if (tex) {
+    if (scratch) {
+        RowRuns runs;
+        if (m_tiles_as_runs && runs.encode(m_scratch.data(), w, h, texture_bytes / kRunsShare)) {
+            make_room(runs.bytes(), m_frame - 1);
+            tile.runs = std::move(runs);
+            tile.opaque = summary.all_opaque;
+            tile.blending = !summary.all_opaque;
+            tile.state = Tile::State::Ready;
+            m_stats.bytes += tile.runs.bytes();
+            ++m_stats.run_tiles;
+            return true;
+        }
+        make_room(texture_bytes, m_frame - 1);
+        tex = take_texture(w, h);
+        if (!tex) return false;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+            SDL_DestroyTexture(tex);
+            return false;
+        }
+        for (int y = 0; y < h; ++y)
+            std::memcpy(
+                static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                m_scratch.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
+                static_cast<std::size_t>(w) * 4);
+        SDL_UnlockTexture(tex);
+    } else if (tex) {
         SDL_UnlockTexture(tex);
     } else {
         // Opaque tiles of a tiled picture (always drawn upright, so never blended) have no
@@ -577,7 +662,34 @@ bool PictureCache::rasterise(Variant& v, int index) {
     SDL_SetTextureBlendMode(tex, tile.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     tile.texture = tex;
     tile.state = Tile::State::Ready;
-    m_stats.bytes += static_cast<std::size_t>(w) * h * 4;
+    m_stats.bytes += texture_bytes;
+    ++m_stats.textures;
+    return true;
+}
+
+bool PictureCache::texture_from_runs(Tile& tile) {
+    const RowRuns& runs = tile.runs;
+    const int w = runs.width(), h = runs.height();
+    SDL_Texture* tex = take_texture(w, h);
+    if (!tex) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        return false;
+    }
+    for (int y = 0; y < h; ++y)
+        runs.fill(y, 0, w,
+                  reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * pitch));
+    SDL_UnlockTexture(tex);
+    SDL_SetTextureBlendMode(tex, tile.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    m_stats.bytes -= runs.bytes();
+    m_stats.bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    tile.runs.clear();
+    --m_stats.run_tiles;
+    tile.texture = tex;
+    tile.blending = !tile.opaque;
     ++m_stats.textures;
     return true;
 }
@@ -809,6 +921,11 @@ PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output
         }
     }
 
+    auto set_blending = [](Tile& tile, bool blend) {
+        if (blend == tile.blending) return;
+        SDL_SetTextureBlendMode(tile.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        tile.blending = blend;
+    };
     bool drawn = false;
     for (const TileRef& ref : m_visible) {
         Tile& tile = v->grid[static_cast<std::size_t>(ref.index)];
@@ -823,10 +940,6 @@ PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output
         // Opaque tiles are copied; turned ones always blend (the corners outside the turned
         // rectangle must stay as they are).
         const bool blend = !tile.opaque || !upright;
-        if (blend != tile.blending) {
-            SDL_SetTextureBlendMode(tile.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            tile.blending = blend;
-        }
         if (upright) {
             // Edges rounded one by one, so neighbouring tiles meet without a gap.
             const int x0 = round_px(p0.x + static_cast<float>(u0) * du.x);
@@ -835,9 +948,17 @@ PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output
             const int y1 = round_px(p0.y + static_cast<float>(v1) * dv.y);
             if (x1 <= x0 || y1 <= y0) continue;
             const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+            if (!tile.runs.empty() && runs_to_frame(tile.runs, src, dst, blend)) {
+                drawn = true;
+                continue;
+            }
+            if (!tile.runs.empty() && !texture_from_runs(tile)) continue;
+            set_blending(tile, blend);
             if (!copy_to_frame(tile.texture, src, dst, blend))
                 SDL_RenderCopy(m_target, tile.texture, &src, &dst);
         } else {
+            if (!tile.runs.empty() && !texture_from_runs(tile)) continue;
+            set_blending(tile, blend);
             const glm::vec2 centre = p0 + 0.5f * static_cast<float>(u0 + u1) * du +
                                      0.5f * static_cast<float>(v0 + v1) * dv;
             const float w = static_cast<float>(u1 - u0) * glm::length(du);
@@ -886,7 +1007,7 @@ void PictureCache::end_frame() {
             continue;
         }
         for (Tile& t : v.grid)
-            if (t.texture && ended - t.last_used >= m_keep_frames) drop(t);
+            if (t.held() && ended - t.last_used >= m_keep_frames) drop(t);
         ++it;
     }
     make_room(0, ended);
@@ -908,7 +1029,7 @@ void PictureCache::make_room(std::size_t bytes, std::uint64_t frame) {
     m_lru.clear();
     for (auto& [key, v] : m_variants)
         for (std::size_t i = 0; i < v.grid.size(); ++i)
-            if (v.grid[i].texture && v.grid[i].last_used < frame)
+            if (v.grid[i].held() && v.grid[i].last_used < frame)
                 m_lru.push_back({&v, static_cast<int>(i)});
     std::sort(m_lru.begin(), m_lru.end(), [](const TileRef& a, const TileRef& b) {
         return a.variant->grid[static_cast<std::size_t>(a.index)].last_used <

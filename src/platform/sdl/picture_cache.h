@@ -11,7 +11,10 @@
 // or turns, and is drawn at the size it was rasterised at. A picture larger than kWholeLimit
 // pixels either way (the backdrop layers) is cut into tiles of kTileSize; only the tiles in
 // view are rasterised, tiles that come out fully transparent hold no texture, and fully opaque
-// ones are copied without blending.
+// ones are copied without blending. With the software renderer, a tile whose rows are a few
+// runs of one colour each (the sea's bands and specks, a dim over the window) is kept as those
+// runs and filled or blended into the frame run by run, instead of held in a texture (see
+// row_runs.h).
 //
 // Rasterisation fills the triangles, with the tint applied per vertex exactly as the direct
 // drawing does, into a RasterCanvas: the same pixels covered as by the direct drawing, in
@@ -21,8 +24,8 @@
 //
 // Tiles just outside the window are rasterised ahead, a couple at the end of each frame that
 // had nothing else to rasterise, so that the camera scrolling over the sea rarely waits for
-// one. Textures not drawn for keep_frames() frames are dropped, and the least recently drawn go
-// first whenever the cache holds more than byte_limit() bytes. At most frame_raster_limit()
+// one. Textures (and tiles kept as runs) not drawn for keep_frames() frames are dropped, and the
+// least recently drawn go first whenever the cache holds more than byte_limit() bytes. At most frame_raster_limit()
 // texels are rasterised per frame; a picture that would need more is declined that frame
 // (the caller draws its triangles), so a picture whose size changes every frame costs no
 // more than before.
@@ -41,6 +44,7 @@
 
 #include "platform/render/draw_list.h"
 #include "platform/render/raster_canvas.h"
+#include "platform/render/row_runs.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -52,7 +56,8 @@ namespace fb {
 struct PictureCacheStats {
     std::size_t variants = 0;      // (picture, size, tint, mirror image) combinations held
     std::size_t textures = 0;      // textures held
-    std::size_t bytes = 0;         // their pixels
+    std::size_t run_tiles = 0;     // tiles held as runs of a colour along their rows
+    std::size_t bytes = 0;         // the memory of both
     std::uint64_t rasterised = 0;  // tiles (or whole pictures) rasterised so far
     std::uint64_t evicted = 0;     // textures dropped so far
     std::uint64_t declined = 0;    // draws left to the caller so far
@@ -117,12 +122,17 @@ class PictureCache {
     void end_frame();
     // Drops every texture.
     void clear();
-    // With the software renderer: makes now, ready for use, the tile textures a first frame of
-    // a drawing area this large needs (a new texture's memory costs the first frame a page
-    // fault per 4 KiB otherwise). Tiles dropped later go back to that store, up to kSpareTiles;
-    // spares count towards the byte limit and are the first to go over it.
-    void prepare(glm::ivec2 output_size);
+    // With the software renderer: makes now the memory tiles are rasterised in, so that the
+    // first frame that makes tiles pays no page faults for it (one per 4 KiB).
+    void prepare();
+    // Tile textures dropped go to a store for the next tiles, up to kSpareTiles; spares count
+    // towards the byte limit and are the first to go over it.
     static constexpr std::size_t kSpareTiles = 8;
+    // A tile is kept as runs when they take at most 1 / kRunsShare of its pixels' memory,
+    // unless that is turned off (then every tile is a texture).
+    static constexpr std::size_t kRunsShare = 4;
+    bool tiles_as_runs() const { return m_tiles_as_runs; }
+    void set_tiles_as_runs(bool on) { m_tiles_as_runs = on; }
 
     std::uint64_t keep_frames() const { return m_keep_frames; }
     void set_keep_frames(std::uint64_t frames) { m_keep_frames = frames; }
@@ -156,10 +166,12 @@ class PictureCache {
     };
     struct Tile {
         SDL_Texture* texture = nullptr;
+        RowRuns runs;  // instead of the texture: a tile drawn run by run
         enum class State : std::uint8_t { Pending, Empty, Ready } state = State::Pending;
         bool opaque = false;
         bool blending = true;  // the texture's current blend mode
         std::uint64_t last_used = 0;
+        bool held() const { return texture || !runs.empty(); }
     };
     struct Variant {
         PictureRef picture;  // keeps the mesh alive while its textures are held
@@ -193,6 +205,11 @@ class PictureCache {
     Variant* turned_variant_for(const DrawPicture& p, const Key& key);
     Outcome draw_turned(Variant& v, glm::vec2 at, glm::ivec2 output_size);
     bool rasterise(Variant& v, int index);
+    // Fills (or blends) `src` of a tile kept as runs into `dst` of the frame surface, as
+    // copy_to_frame copies a texture; false without a frame surface (then nothing is drawn).
+    bool runs_to_frame(const RowRuns& runs, const SDL_Rect& src, const SDL_Rect& dst, bool blend);
+    // Puts a tile kept as runs into a texture of its own, for a frame that cannot fill them.
+    bool texture_from_runs(Tile& tile);
     // The variant's vertices in texels and tinted, and a tiled one's triangles sorted into its
     // tiles, worked out once.
     void prepare_vertices(Variant& v);
@@ -230,14 +247,16 @@ class PictureCache {
     bool m_software = false;
     SDL_Surface* m_frame_surface = nullptr;
     std::vector<SDL_Texture*> m_spare_tiles;  // kTileSize squared, unused, software only
-    std::vector<int> m_columns;        // source column of each destination column, when scaled
-    std::vector<std::uint32_t> m_row;  // scratch: the texels of one row of a turned copy
+    std::vector<int> m_columns;             // source column of each destination column, when scaled
+    std::vector<std::uint32_t> m_row;       // scratch: the texels of one row of a turned copy
+    std::vector<std::uint32_t> m_gathered;  // scratch: a row of runs scaled, to blend
     std::unordered_map<Key, Variant, KeyHash> m_variants;
     std::uint64_t m_frame = 1;
     std::uint64_t m_keep_frames = 300;
     std::size_t m_byte_limit = 0;  // 0: from the drawing area
     glm::ivec2 m_output{0};        // the drawing area of the last draw
     std::size_t m_frame_raster_limit = std::size_t{8} << 20;
+    bool m_tiles_as_runs = true;
     std::size_t m_frame_texels = 0;  // rasterised this frame
     // Turns asked for that have no texture yet, and the last frame each was asked for; those
     // asked for two frames running get one (a sprite that keeps turning is copied turned).
@@ -245,10 +264,11 @@ class PictureCache {
     int m_frame_turns = 0;  // turned textures made this frame
     PictureCacheStats m_stats;
 
-    RasterCanvas m_canvas;                // the tile being rasterised
-    RasterCanvas m_direct;                // the frame, for a picture drawn into it directly
-    std::vector<std::uint32_t> m_pixels;  // its pixels for the texture
-    std::vector<char> m_rows_covered;     // scratch: the tile's rows that opaque rectangles fill
+    RasterCanvas m_canvas;                 // the tile being rasterised
+    std::vector<std::uint32_t> m_scratch;  // its memory, for a tile that may become runs
+    RasterCanvas m_direct;                 // the frame, for a picture drawn into it directly
+    std::vector<std::uint32_t> m_pixels;   // its pixels for the texture
+    std::vector<char> m_rows_covered;      // scratch: the tile's rows that opaque rectangles fill
     std::vector<TileRef> m_visible;
     std::vector<TileRef> m_ahead;  // tiles of this frame just outside the window
     std::vector<TileRef> m_lru;

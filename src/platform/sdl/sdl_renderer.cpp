@@ -131,7 +131,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
         throw;
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    m_picture_cache.prepare(output_size());
+    m_picture_cache.prepare();
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(glm::ivec2 size_px) {

@@ -291,24 +291,95 @@ TEST_F(PictureCacheTest, AnOpaqueBackdropSeenFirstIsDrawnStraightIntoTheFrame) {
     EXPECT_GE(glass->picture_cache().stats().rasterised, 2u);
 }
 
-TEST_F(PictureCacheTest, TileTexturesAreMadeAheadAndReused) {
-    // Made with the renderer: enough tiles for a picture over the whole window.
-    const std::size_t ahead = stats().spare_tiles;
-    EXPECT_EQ(ahead, std::size_t{(320 / 256 + 2) * (240 / 256 + 2)});
+TEST_F(PictureCacheTest, TilesOfFlatRowsAreKeptAsRunsAndLookLikeTheirTriangles) {
+    // Bands of vertical gradients with flat specks: a few runs of a colour a row. Opaque, and
+    // tinted translucent over a red rectangle; at the size of its mesh and larger.
     static const PictureRef backdrop =
         VectorArt({1200, 1000}, 100.0f)
-            .fill_rounded_rect({-600, -500}, {600, 500}, 0.0f, Paint(rgb(0x2090d0)))
-            .build("TestSpareBackdrop");
-    renderer->render(one({backdrop, placed({160, 120}, 1.0f), rgb(0xffffff)}));
+            .fill_path({{-600, 0}, {600, 0}, {600, 500}, {-600, 500}},
+                       Paint::vertical(500, rgb(0x2090d0), 0, rgb(0x1870b0)))
+            .fill_path({{-600, -500}, {600, -500}, {600, 0}, {-600, 0}},
+                       Paint::vertical(0, rgb(0x1870b0), -500, rgb(0x103060)))
+            .fill_circle({40, 30}, 60, Paint(rgb(0xe8fbff, 60)))
+            .fill_circle({-100, -40}, 12, Paint(rgb(0xffffff)))
+            .build("TestRunsBackdrop");
+    struct Case {
+        Rgba tint;
+        float scale;
+    };
+    for (const Case c : {Case{rgb(0xffffff), 1.0f}, Case{rgb(0xffffff), 1.37f},
+                         Case{rgb(0xffffff, 128), 1.0f}, Case{rgb(0xa0c0ff, 200), 1.37f}}) {
+        SCOPED_TRACE(testing::Message() << "alpha " << int{c.tint.a} << ", scale " << c.scale);
+        DrawList list;
+        list.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0xff0000), 0});
+        list.add_picture({backdrop, placed({160.4f, 120.3f}, c.scale), c.tint});
+        auto cached = SdlRenderer::create_offscreen(kSize);
+        cached->render(list);
+        cached->render(list);
+        const PictureCacheStats& s = cached->picture_cache().stats();
+        EXPECT_GE(s.run_tiles, 2u);
+        EXPECT_EQ(s.textures, 0u);
+        EXPECT_LT(s.bytes * 20, s.run_tiles * PictureCache::kTileSize * PictureCache::kTileSize * 4)
+            << "a twentieth of their pixels' memory at most";
+        // The very pixels of textures of the same tiles.
+        auto textures = SdlRenderer::create_offscreen(kSize);
+        textures->picture_cache().set_tiles_as_runs(false);
+        textures->render(list);
+        textures->render(list);
+        EXPECT_EQ(textures->picture_cache().stats().run_tiles, 0u);
+        EXPECT_EQ(cached->read_pixels(), textures->read_pixels());
+        if (c.tint.a == 255) {
+            // Close to its triangles (blended one by one, a translucent picture differs more).
+            auto direct = SdlRenderer::create_offscreen(kSize);
+            direct->set_picture_cache_enabled(false);
+            direct->render(list);
+            const Difference d = compare(cached->read_pixels(), direct->read_pixels());
+            EXPECT_LT(d.mean, 1.0);
+            EXPECT_LE(d.far_share, 0.002);
+        }
+        // Unused, they go like textures.
+        cached->picture_cache().set_keep_frames(1);
+        cached->render(DrawList{});
+        cached->render(DrawList{});
+        EXPECT_EQ(s.run_tiles, 0u);
+        EXPECT_EQ(s.bytes, 0u);
+    }
+}
+
+TEST_F(PictureCacheTest, TilesOfTooManyRunsAreTexturesWhichAreReused) {
+    // Stripes three pixels wide: a run every three pixels of a row.
+    static const PictureRef backdrop = [] {
+        VectorArt art({1200, 1000}, 100.0f);
+        for (int x = -600; x < 600; x += 3)
+            art.fill_path(
+                {{float(x), -500}, {float(x + 3), -500}, {float(x + 3), 500}, {float(x), 500}},
+                Paint(x % 2 == 0 ? rgb(0x60c0f0) : rgb(0x102050)));
+        return art.build("TestStripedBackdrop");
+    }();
+    const DrawList list = one({backdrop, placed({160, 120}, 1.0f), rgb(0xffffff)});
+    renderer->render(list);
+    renderer->render(list);
     const std::size_t drawn = stats().textures;
     EXPECT_GE(drawn, 2u);
-    EXPECT_EQ(stats().spare_tiles + drawn, ahead) << "every tile came from the spares";
-    // Dropped, they go back for the next picture's tiles.
+    EXPECT_EQ(stats().run_tiles, 0u);
+    auto direct = SdlRenderer::create_offscreen(kSize);
+    direct->set_picture_cache_enabled(false);
+    direct->render(list);
+    const Difference d = compare(renderer->read_pixels(), direct->read_pixels());
+    EXPECT_LT(d.mean, 1.0);
+    EXPECT_LE(d.far_share, 0.002);
+    // Dropped, their textures are kept for the next tiles, which take them.
     renderer->picture_cache().set_keep_frames(1);
     renderer->render(DrawList{});
     renderer->render(DrawList{});
     EXPECT_EQ(stats().textures, 0u);
-    EXPECT_EQ(stats().spare_tiles, ahead);
+    const std::size_t spares = stats().spare_tiles;
+    EXPECT_EQ(spares, std::min(drawn, PictureCache::kSpareTiles));
+    const DrawList tinted = one({backdrop, placed({160, 120}, 1.0f), rgb(0xffe0e0)});
+    renderer->render(tinted);
+    renderer->render(tinted);
+    EXPECT_GE(stats().textures, 2u);
+    EXPECT_EQ(stats().spare_tiles + std::min(stats().textures, spares), spares);
 }
 
 TEST_F(PictureCacheTest, RectanglesMatchTheirDirectDrawing) {
