@@ -349,6 +349,7 @@ void PictureCache::give_back(SDL_Texture* texture) {
 void PictureCache::drop(Tile& tile) {
     if (!tile.runs.empty()) {
         m_stats.bytes -= tile.runs.bytes();
+        m_stats.dropped_bytes += tile.runs.bytes();
         tile.runs.clear();
         --m_stats.run_tiles;
         ++m_stats.evicted;
@@ -359,6 +360,7 @@ void PictureCache::drop(Tile& tile) {
         give_back(tile.texture);
         tile.texture = nullptr;
         m_stats.bytes -= static_cast<std::size_t>(w) * h * 4;
+        m_stats.dropped_bytes += static_cast<std::size_t>(w) * h * 4;
         --m_stats.textures;
         ++m_stats.evicted;
     }

@@ -25,9 +25,9 @@
 // Tiles just outside the window are rasterised ahead, a couple at the end of each frame that
 // had nothing else to rasterise, so that the camera scrolling over the sea rarely waits for
 // one. Textures (and tiles kept as runs) not drawn for keep_frames() frames are dropped, and the
-// least recently drawn go first whenever the cache holds more than byte_limit() bytes. At most frame_raster_limit()
-// texels are rasterised per frame; a picture that would need more is declined that frame
-// (the caller draws its triangles), so a picture whose size changes every frame costs no
+// least recently drawn go first whenever the cache holds more than byte_limit() bytes. At most
+// frame_raster_limit() texels are rasterised per frame; a picture that would need more is declined
+// that frame (the caller draws its triangles), so a picture whose size changes every frame costs no
 // more than before.
 //
 // Declined as well, for the caller to draw directly: sheared transforms (a sprite turned out
@@ -54,15 +54,16 @@ struct SDL_Texture;
 namespace fb {
 
 struct PictureCacheStats {
-    std::size_t variants = 0;      // (picture, size, tint, mirror image) combinations held
-    std::size_t textures = 0;      // textures held
-    std::size_t run_tiles = 0;     // tiles held as runs of a colour along their rows
-    std::size_t bytes = 0;         // the memory of both
-    std::uint64_t rasterised = 0;  // tiles (or whole pictures) rasterised so far
-    std::uint64_t evicted = 0;     // textures dropped so far
-    std::uint64_t declined = 0;    // draws left to the caller so far
-    std::size_t spare_tiles = 0;   // tile textures made ahead or given back, held for reuse
-    std::uint64_t direct = 0;      // tiled pictures drawn straight into the frame so far
+    std::size_t variants = 0;         // (picture, size, tint, mirror image) combinations held
+    std::size_t textures = 0;         // textures held
+    std::size_t run_tiles = 0;        // tiles held as runs of a colour along their rows
+    std::size_t bytes = 0;            // the memory of both
+    std::uint64_t rasterised = 0;     // tiles (or whole pictures) rasterised so far
+    std::uint64_t evicted = 0;        // textures dropped so far
+    std::uint64_t dropped_bytes = 0;  // the memory of what was dropped so far
+    std::uint64_t declined = 0;       // draws left to the caller so far
+    std::size_t spare_tiles = 0;      // tile textures made ahead or given back, held for reuse
+    std::uint64_t direct = 0;         // tiled pictures drawn straight into the frame so far
 };
 
 class PictureCache {
@@ -136,12 +137,12 @@ class PictureCache {
 
     std::uint64_t keep_frames() const { return m_keep_frames; }
     void set_keep_frames(std::uint64_t frames) { m_keep_frames = frames; }
-    // Unless set, the limit follows the drawing area: two frames' worth of its pixels (4 bytes
-    // each), at least kLimitFloor bytes: the view's sea and sprites, with room for what
-    // scrolls into view and what was just seen. What this frame or the last drew is never
-    // dropped for it.
-    static constexpr std::size_t kLimitBytesPerPixel = 8;
-    static constexpr std::size_t kLimitFloor = std::size_t{16} << 20;
+    // Unless set, the limit follows the drawing area: one frame's worth of its pixels (4 bytes
+    // each), at least kLimitFloor bytes: the view's sea and sprites (most of the sea is kept
+    // as runs, far smaller than its pixels), with room for what scrolls into view and what was
+    // just seen. What this frame or the last drew is never dropped for it.
+    static constexpr std::size_t kLimitBytesPerPixel = 4;
+    static constexpr std::size_t kLimitFloor = std::size_t{8} << 20;
     std::size_t byte_limit() const;
     void set_byte_limit(std::size_t bytes) { m_byte_limit = bytes; }
     // 0: no limit.

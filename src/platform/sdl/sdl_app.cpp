@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -287,7 +291,22 @@ bool SdlApp::step(Engine& engine) {
     } else if (m_window) {
         SDL_RenderPresent(m_sdl_renderer);
     }
+    release_dropped_pictures();
     return !engine.quit_requested();
+}
+
+// Cached pictures come and go as the view moves; the allocator keeps the memory they leave
+// between other allocations, so the process would grow over a long game though what it holds
+// stays bounded. Once the cache has dropped half its limit since the last time, the free
+// pages are given back (about a millisecond, after the frame is presented).
+void SdlApp::release_dropped_pictures() {
+    const PictureCache& cache = m_renderer->picture_cache();
+    const std::uint64_t dropped = cache.stats().dropped_bytes;
+    if (dropped - m_dropped_at_trim < cache.byte_limit() / 2) return;
+    m_dropped_at_trim = dropped;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 int SdlApp::run(Engine& engine, int max_frames) {

@@ -108,6 +108,7 @@ class SdlApp {
   private:
     void handle(const SDL_Event& e, Engine& engine);
     void update_screen_size();
+    void release_dropped_pictures();
 
     SDL_Window* m_window = nullptr;
     struct SDL_Renderer* m_sdl_renderer = nullptr;  // the window's (owned here)
@@ -122,6 +123,7 @@ class SdlApp {
     std::function<void(glm::vec2, float)> m_size_listener;
     std::function<void(const SDL_Surface&)> m_presenter;
     bool m_present_offscreen = false;
+    std::uint64_t m_dropped_at_trim = 0;  // the picture cache's dropped bytes at the last trim
     glm::vec2 m_size_px{0.0f};
     Rgba m_clear{0, 0, 0, 255};
     std::uint64_t m_last_counter = 0;

@@ -91,13 +91,16 @@ TEST_F(PictureCacheTest, DropsTexturesUnusedForKeepFramesOrOverTheByteLimit) {
     cache.set_keep_frames(3);
     const DrawList drawn = one({fish(), placed({100, 100}, 1.0f), rgb(0xffffff)});
     renderer->render(drawn);
+    const std::size_t held = stats().bytes;
     for (int i = 0; i < 2; ++i) renderer->render(DrawList{});
     EXPECT_EQ(stats().textures, 1u) << "kept for three frames";
+    EXPECT_EQ(stats().dropped_bytes, 0u);
     renderer->render(DrawList{});
     EXPECT_EQ(stats().textures, 0u);
     EXPECT_EQ(stats().variants, 0u);
     EXPECT_EQ(stats().bytes, 0u);
     EXPECT_EQ(stats().evicted, 1u);
+    EXPECT_EQ(stats().dropped_bytes, held) << "what the app gives back to the system";
     renderer->render(drawn);  // back: rasterised again
     EXPECT_EQ(stats().rasterised, 2u);
 
