@@ -122,47 +122,69 @@ struct FramePixels {
     SDL_Surface* m_frame;
 };
 
+// The part of a destination rectangle inside the frame.
+struct FrameClip {
+    FrameClip(const SDL_Rect& dst, const SDL_Surface& frame)
+        : x0(std::max(dst.x, 0)),
+          y0(std::max(dst.y, 0)),
+          x1(std::min(dst.x + dst.w, frame.w)),
+          y1(std::min(dst.y + dst.h, frame.h)) {}
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    int x0, y0, x1, y1;
+};
+
+// The source row or column nearest to destination row or column `d` (tiles may be drawn a
+// pixel wider or narrower than their texels).
+int nearest_texel(int d, int dst_start, int dst_size, int src_start, int src_size) {
+    return src_start +
+           static_cast<int>((static_cast<long long>(d - dst_start) * src_size) / dst_size);
+}
+
+void nearest_columns(std::vector<int>& columns, const SDL_Rect& src, const SDL_Rect& dst,
+                     const FrameClip& clip) {
+    columns.resize(static_cast<std::size_t>(clip.x1 - clip.x0));
+    for (int x = clip.x0; x < clip.x1; ++x)
+        columns[static_cast<std::size_t>(x - clip.x0)] =
+            nearest_texel(x, dst.x, dst.w, src.x, src.w);
+}
+
+std::uint32_t* frame_row(const SDL_Surface& frame, int y, int x) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame.pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * frame.pitch) +
+           x;
+}
+
 }  // namespace
 
 bool PictureCache::copy_to_frame(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
                                  bool blend) {
     if (!m_frame_surface || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
     SDL_Surface* frame = m_frame_surface;
-    // The part of dst inside the frame.
-    const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
-    const int x1 = std::min(dst.x + dst.w, frame->w), y1 = std::min(dst.y + dst.h, frame->h);
-    if (x0 >= x1 || y0 >= y1) return true;
+    const FrameClip clip(dst, *frame);
+    if (clip.empty()) return true;
     const FramePixels access(m_target, texture, frame);
     if (!access.ok) return false;
     void* const locked = access.texels;
     const int pitch = access.pitch;
     const bool scaled = src.w != dst.w || src.h != dst.h;
-    if (scaled) {
-        // Nearest texel for each column (tiles a pixel wider or narrower than their texels).
-        m_columns.resize(static_cast<std::size_t>(x1 - x0));
-        for (int x = x0; x < x1; ++x)
-            m_columns[static_cast<std::size_t>(x - x0)] =
-                src.x + static_cast<int>((static_cast<long long>(x - dst.x) * src.w) / dst.w);
-    }
+    if (scaled) nearest_columns(m_columns, src, dst, clip);
+    const int width = clip.x1 - clip.x0;
     std::vector<std::uint32_t> row;
-    for (int y = y0; y < y1; ++y) {
-        const int sy =
-            src.y + static_cast<int>((static_cast<long long>(y - dst.y) * src.h) / dst.h);
+    for (int y = clip.y0; y < clip.y1; ++y) {
+        const int sy = nearest_texel(y, dst.y, dst.h, src.y, src.h);
         const auto* from = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(locked) + static_cast<std::ptrdiff_t>(sy) * pitch);
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
-                                                    static_cast<std::ptrdiff_t>(y) * frame->pitch) +
-                   x0;
-        const std::uint32_t* texels = from + src.x + (x0 - dst.x);
+        std::uint32_t* const to = frame_row(*frame, y, clip.x0);
+        const std::uint32_t* texels = from + src.x + (clip.x0 - dst.x);
         if (scaled) {
             row.resize(m_columns.size());
             for (std::size_t i = 0; i < m_columns.size(); ++i) row[i] = from[m_columns[i]];
             texels = row.data();
         }
         if (blend)
-            blend_row(to, texels, x1 - x0);
+            blend_row(to, texels, width);
         else
-            std::memcpy(to, texels, static_cast<std::size_t>(x1 - x0) * 4);
+            std::memcpy(to, texels, static_cast<std::size_t>(width) * 4);
     }
     return true;
 }
@@ -171,49 +193,40 @@ bool PictureCache::runs_to_frame(const RowRuns& runs, const SDL_Rect& src, const
                                  bool blend) {
     if (!m_frame_surface || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
     SDL_Surface* frame = m_frame_surface;
-    const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
-    const int x1 = std::min(dst.x + dst.w, frame->w), y1 = std::min(dst.y + dst.h, frame->h);
-    if (x0 >= x1 || y0 >= y1) return true;
+    const FrameClip clip(dst, *frame);
+    if (clip.empty()) return true;
     const FramePixels access(m_target, nullptr, frame);
     if (!access.ok) return false;
     const bool scaled = src.w != dst.w || src.h != dst.h;
-    auto* const first_row =
-        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
-                                         static_cast<std::ptrdiff_t>(y0) * frame->pitch) +
-        x0;
+    const int width = clip.x1 - clip.x0;
+    const int from_x = src.x + (clip.x0 - dst.x);
     if (!scaled && !blend && frame->pitch % 4 == 0) {
-        runs.fill(src.y + (y0 - dst.y), y1 - y0, src.x + (x0 - dst.x), x1 - x0, first_row,
-                  frame->pitch / 4);
+        runs.fill(src.y + (clip.y0 - dst.y), clip.y1 - clip.y0, from_x, width,
+                  frame_row(*frame, clip.y0, clip.x0), frame->pitch / 4);
         return true;
     }
     if (scaled) {
         // A tile a pixel wider or narrower than its texels: its row, then the nearest texel
         // of each column, as copy_to_frame takes them.
         m_row.resize(static_cast<std::size_t>(runs.width()));
-        m_gathered.resize(static_cast<std::size_t>(x1 - x0));
-        m_columns.resize(static_cast<std::size_t>(x1 - x0));
-        for (int x = x0; x < x1; ++x)
-            m_columns[static_cast<std::size_t>(x - x0)] =
-                src.x + static_cast<int>((static_cast<long long>(x - dst.x) * src.w) / dst.w);
+        m_gathered.resize(static_cast<std::size_t>(width));
+        nearest_columns(m_columns, src, dst, clip);
     }
-    for (int y = y0; y < y1; ++y) {
-        const int sy =
-            src.y + static_cast<int>((static_cast<long long>(y - dst.y) * src.h) / dst.h);
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
-                                                    static_cast<std::ptrdiff_t>(y) * frame->pitch) +
-                   x0;
+    for (int y = clip.y0; y < clip.y1; ++y) {
+        const int sy = nearest_texel(y, dst.y, dst.h, src.y, src.h);
+        std::uint32_t* const to = frame_row(*frame, y, clip.x0);
         if (!scaled) {
             if (blend)
-                runs.blend(sy, src.x + (x0 - dst.x), x1 - x0, to);
+                runs.blend(sy, from_x, width, to);
             else
-                runs.fill(sy, src.x + (x0 - dst.x), x1 - x0, to);
+                runs.fill(sy, from_x, width, to);
             continue;
         }
         runs.fill(sy, 0, runs.width(), m_row.data());
         std::uint32_t* const out = blend ? m_gathered.data() : to;
         for (std::size_t i = 0; i < m_columns.size(); ++i)
             out[i] = m_row[static_cast<std::size_t>(m_columns[i])];
-        if (blend) blend_row(to, out, x1 - x0);
+        if (blend) blend_row(to, out, width);
     }
     return true;
 }
@@ -294,10 +307,7 @@ bool PictureCache::turn_to_frame(SDL_Texture* texture, const SDL_Rect& src, glm:
             row[i] = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(v) *
                                                                        pitch)[u];
         }
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
-                                                    static_cast<std::ptrdiff_t>(y) * frame->pitch) +
-                   x_first + first;
-        blend_row(to, m_row.data(), count);
+        blend_row(frame_row(*frame, y, x_first + first), m_row.data(), count);
     }
     return true;
 }
@@ -332,6 +342,16 @@ SDL_Texture* PictureCache::take_texture(int w, int h) {
         return t;
     }
     return SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+}
+
+SDL_Texture* PictureCache::take_locked_texture(int w, int h, void*& pixels, int& pitch) {
+    SDL_Texture* tex = take_texture(w, h);
+    if (!tex) return nullptr;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    return tex;
 }
 
 void PictureCache::give_back(SDL_Texture* texture) {
@@ -567,11 +587,12 @@ bool PictureCache::rasterise(Variant& v, int index) {
         m_canvas.reset(m_scratch.data(), w, h, !covered);
     } else if (m_software) {
         make_room(texture_bytes, m_frame - 1);
-        tex = take_texture(w, h);
-        if (!tex) return false;
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0 || pitch != w * 4) {
+        tex = take_locked_texture(w, h, pixels, pitch);
+        if (!tex) return false;
+        if (pitch != w * 4) {
+            SDL_UnlockTexture(tex);
             SDL_DestroyTexture(tex);
             return false;
         }
@@ -629,14 +650,10 @@ bool PictureCache::rasterise(Variant& v, int index) {
             return true;
         }
         make_room(texture_bytes, m_frame - 1);
-        tex = take_texture(w, h);
-        if (!tex) return false;
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
-            SDL_DestroyTexture(tex);
-            return false;
-        }
+        tex = take_locked_texture(w, h, pixels, pitch);
+        if (!tex) return false;
         for (int y = 0; y < h; ++y)
             std::memcpy(
                 static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
@@ -672,14 +689,10 @@ bool PictureCache::rasterise(Variant& v, int index) {
 bool PictureCache::texture_from_runs(Tile& tile) {
     const RowRuns& runs = tile.runs;
     const int w = runs.width(), h = runs.height();
-    SDL_Texture* tex = take_texture(w, h);
-    if (!tex) return false;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
-        SDL_DestroyTexture(tex);
-        return false;
-    }
+    SDL_Texture* tex = take_locked_texture(w, h, pixels, pitch);
+    if (!tex) return false;
     for (int y = 0; y < h; ++y)
         runs.fill(y, 0, w,
                   reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +

@@ -236,6 +236,8 @@ class PictureCache {
     void drop(Tile& tile);
     // A texture of this size: a spare tile's when it is a tile's size, else a new one.
     SDL_Texture* take_texture(int w, int h);
+    // The same, locked for writing its texels; null if either fails.
+    SDL_Texture* take_locked_texture(int w, int h, void*& pixels, int& pitch);
     // A texture no tile holds any more: kept as a spare tile, or destroyed.
     void give_back(SDL_Texture* texture);
     // Drops the least recently drawn textures, none drawn in `frame`, until `bytes` more fit
