@@ -370,11 +370,59 @@ const std::array<std::uint32_t, 256>& reciprocals() {
 }
 
 // Also gathers the alpha of every pixel: `all` has the bits every pixel has, `any` those some
-// pixel has.
+// pixel has. With SSE2 four pixels at a time, with the same arithmetic as the scalar loop
+// (the web build's), so the result does not depend on the instruction set.
 void unpremultiply(const std::uint32_t* from, std::uint32_t* to, std::size_t count,
                    std::uint32_t& all, std::uint32_t& any) {
     const std::array<std::uint32_t, 256>& reciprocal = reciprocals();
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i low_byte = _mm_set1_epi32(0xff);
+    const __m128i half = _mm_set1_epi64x(32768);
+    __m128i all4 = _mm_set1_epi32(-1), any4 = _mm_setzero_si128();
+    // (channel * k + 32768) >> 16 for four lanes, at most 255: the products need 32 bits,
+    // so they are made two lanes at a time in 64.
+    auto unmultiply4 = [&](__m128i c, __m128i k) {
+        const __m128i even = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(c, k), half), 16);
+        const __m128i odd = _mm_srli_epi64(
+            _mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(c, 32), _mm_srli_epi64(k, 32)), half), 16);
+        const __m128i v = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+        const __m128i over = _mm_cmpgt_epi32(v, low_byte);
+        return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, low_byte));
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        all4 = _mm_and_si128(all4, p);
+        any4 = _mm_or_si128(any4, p);
+        __m128i* const out = reinterpret_cast<__m128i*>(to + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, opaque), opaque)) == 0xffff) {
+            _mm_storeu_si128(out, p);
+            continue;
+        }
+        // reciprocal[255] is exactly 1 and reciprocal[0] is 0, so opaque and clear pixels
+        // among the four come out as the scalar loop leaves them.
+        alignas(16) std::uint32_t alpha[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(alpha), _mm_srli_epi32(p, 24));
+        const __m128i k = _mm_set_epi32(
+            static_cast<int>(reciprocal[alpha[3]]), static_cast<int>(reciprocal[alpha[2]]),
+            static_cast<int>(reciprocal[alpha[1]]), static_cast<int>(reciprocal[alpha[0]]));
+        const __m128i r = unmultiply4(_mm_and_si128(_mm_srli_epi32(p, 16), low_byte), k);
+        const __m128i g = unmultiply4(_mm_and_si128(_mm_srli_epi32(p, 8), low_byte), k);
+        const __m128i b = unmultiply4(_mm_and_si128(p, low_byte), k);
+        _mm_storeu_si128(out,
+                         _mm_or_si128(_mm_or_si128(_mm_and_si128(p, opaque), _mm_slli_epi32(r, 16)),
+                                      _mm_or_si128(_mm_slli_epi32(g, 8), b)));
+    }
+    alignas(16) std::uint32_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all4);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), any4);
+    for (int l = 0; l < 4; ++l) {
+        all &= lanes[l];
+        any |= lanes[4 + l];
+    }
+#endif
+    for (; i < count; ++i) {
         const std::uint32_t p = from[i];
         all &= p;
         any |= p;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -113,6 +114,57 @@ TEST(RasterCanvas, ColoursInterpolateAndTranslucentOnesBlend) {
     EXPECT_FALSE(in_place.all_opaque);
     EXPECT_FALSE(in_place.all_clear);
     EXPECT_TRUE(d.make_straight().all_opaque);
+}
+
+TEST(RasterCanvas, EveryPremultipliedColourComesBackStraightTheSameWayInEveryLane) {
+    // Every (alpha, channel) pair a premultiplied pixel can hold, with opaque, clear and
+    // translucent pixels side by side in groups of four and a tail that is not a whole group:
+    // each pixel made straight alike wherever it falls (the web build has no SSE2), within
+    // half a level of channel * 255 / alpha, and the summary of what alpha they hold.
+    std::vector<std::uint32_t> pixels;
+    for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t c = 0; c <= a; ++c)
+            pixels.push_back((a << 24) | (c << 16) | ((a - c) << 8) | (c / 2));
+    pixels.push_back(0xff123456u);  // 32,896 pixels, and three more
+    pixels.push_back(0u);
+    pixels.push_back(0x80404040u);
+    const std::vector<std::uint32_t> premultiplied = pixels;
+    auto straight_of = [](std::uint32_t p) {
+        const std::uint32_t a = p >> 24;
+        if (a == 0) return 0u;
+        auto one = [a](std::uint32_t c) {
+            const std::uint32_t k = (255u * 65536u + a - 1) / a;
+            return std::min(255u, (c * k + 32768u) >> 16);
+        };
+        return (a << 24) | (one((p >> 16) & 0xff) << 16) | (one((p >> 8) & 0xff) << 8) |
+               one(p & 0xff);
+    };
+    for (const int offset : {0, 1, 2, 3}) {
+        std::vector<std::uint32_t> canvas_pixels(premultiplied.begin() + offset,
+                                                 premultiplied.end());
+        RasterCanvas canvas;
+        canvas.reset(canvas_pixels.data(), static_cast<int>(canvas_pixels.size()), 1, false);
+        const RasterCanvas::Summary summary = canvas.make_straight();
+        EXPECT_FALSE(summary.all_opaque);
+        EXPECT_FALSE(summary.all_clear);
+        for (std::size_t i = 0; i < canvas_pixels.size(); ++i) {
+            const std::uint32_t p = premultiplied[i + offset];
+            ASSERT_EQ(canvas_pixels[i], straight_of(p)) << std::hex << "premultiplied " << p;
+            const std::uint32_t a = p >> 24;
+            if (a == 0) continue;
+            const double exact = static_cast<double>((p >> 16) & 0xff) * 255.0 / a;
+            ASSERT_NEAR(static_cast<double>((canvas_pixels[i] >> 16) & 0xff), exact, 0.5 + 1e-9)
+                << std::hex << "premultiplied " << p;
+        }
+    }
+    // All opaque and all clear, each in whole groups and a tail.
+    std::vector<std::uint32_t> opaque(7, 0xff00ff00u), clear(6, 0u);
+    RasterCanvas canvas;
+    canvas.reset(opaque.data(), 7, 1, false);
+    EXPECT_TRUE(canvas.make_straight().all_opaque);
+    EXPECT_EQ(opaque, std::vector<std::uint32_t>(7, 0xff00ff00u));
+    canvas.reset(clear.data(), 6, 1, false);
+    EXPECT_TRUE(canvas.make_straight().all_clear);
 }
 
 TEST(RasterCanvas, TranslucentGradientsBlendOverWhatIsBeneath) {
