@@ -1,17 +1,9 @@
 #include "platform/render/pixel_blend.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "platform/render/pixel_math.h"
 
 namespace fb {
 namespace {
-
-// x / 255 rounded to nearest, for x up to 255 * 255.
-std::uint32_t div255(std::uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
 
 std::uint32_t blend(std::uint32_t d, std::uint32_t s, std::uint32_t a) {
     const std::uint32_t keep = 255 - a;
@@ -25,11 +17,8 @@ std::uint32_t blend(std::uint32_t d, std::uint32_t s, std::uint32_t a) {
 // Two pixels in 16-bit lanes (b g r a b g r a): src * alpha + dst * (255 - alpha), / 255.
 __m128i blend_lanes(__m128i s, __m128i d, __m128i alpha) {
     const __m128i full = _mm_set1_epi16(255);
-    const __m128i half = _mm_set1_epi16(128);
-    __m128i x =
-        _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, _mm_sub_epi16(full, alpha)));
-    x = _mm_add_epi16(x, half);
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return div255_lanes(
+        _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, _mm_sub_epi16(full, alpha))));
 }
 
 // Each pixel's alpha lane copied to its four lanes.

@@ -6,9 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "platform/render/pixel_math.h"
 
 namespace fb {
 namespace {
@@ -29,12 +27,6 @@ bool top_left(Point a, Point b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-// x / 255 rounded to nearest, for x up to 255 * 255.
-std::uint32_t div255(std::uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
 std::uint32_t premultiply(int r, int g, int b, int a) {
     const auto ua = static_cast<std::uint32_t>(a);
     return (ua << 24) | (div255(static_cast<std::uint32_t>(r) * ua) << 16) |
@@ -42,8 +34,8 @@ std::uint32_t premultiply(int r, int g, int b, int a) {
            div255(static_cast<std::uint32_t>(b) * ua);
 }
 
-// `src` (premultiplied) over `dst`, where `keep` = 255 - the alpha of src: two channels at a
-// time, each product below 65536.
+// `src` (premultiplied) over `dst`, where `keep` = 255 - the alpha of src: div255 on two
+// channels at a time, each product below 65536.
 std::uint32_t over(std::uint32_t dst, std::uint32_t src, std::uint32_t keep) {
     std::uint32_t rb = (dst & 0x00ff00ffu) * keep + 0x00800080u;
     rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
@@ -59,12 +51,8 @@ void over_span(std::uint32_t* out, std::int64_t count, std::uint32_t src, std::u
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
-    const __m128i half = _mm_set1_epi16(128);
     const __m128i s = _mm_set1_epi32(static_cast<int>(src));
-    auto scale = [&](__m128i c) {
-        c = _mm_add_epi16(_mm_mullo_epi16(c, k), half);
-        return _mm_srli_epi16(_mm_add_epi16(c, _mm_srli_epi16(c, 8)), 8);
-    };
+    auto scale = [&](__m128i c) { return div255_lanes(_mm_mullo_epi16(c, k)); };
     for (; x + 4 <= count; x += 4) {
         __m128i* at = reinterpret_cast<__m128i*>(out + x);
         const __m128i d = _mm_loadu_si128(at);
@@ -91,13 +79,8 @@ std::int64_t gradient_span(std::uint32_t* out, std::int64_t lo, std::int64_t hi,
     const __m128i four = _mm_add_epi32(two, two);
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_set1_epi16(255);
-    const __m128i half = _mm_set1_epi16(128);
     const __m128i alpha_lanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i colour_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    auto div255 = [&](__m128i v) {
-        v = _mm_add_epi16(v, half);
-        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-    };
     // Two pixels' colours (16 bits a channel) over the two pixels `dst` holds.
     auto blend = [&](__m128i first, __m128i second, __m128i dst) {
         __m128i c = _mm_packs_epi32(_mm_srai_epi32(first, 16), _mm_srai_epi32(second, 16));
@@ -105,8 +88,8 @@ std::int64_t gradient_span(std::uint32_t* out, std::int64_t lo, std::int64_t hi,
         if (opaque) c = _mm_or_si128(c, alpha_lanes);
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xff), 0xff);
         const __m128i by = _mm_or_si128(_mm_and_si128(a, colour_lanes), alpha_lanes);
-        const __m128i src = div255(_mm_mullo_epi16(c, by));
-        return _mm_add_epi16(src, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(top, a))));
+        const __m128i src = div255_lanes(_mm_mullo_epi16(c, by));
+        return _mm_add_epi16(src, div255_lanes(_mm_mullo_epi16(dst, _mm_sub_epi16(top, a))));
     };
     std::int64_t x = lo;
     for (; x + 3 <= hi; x += 4) {
@@ -124,6 +107,88 @@ std::int64_t gradient_span(std::uint32_t* out, std::int64_t lo, std::int64_t hi,
     return x;
 }
 #endif
+
+// The colours of a triangle's corners interpolated: (sum of edge function times the corner's
+// value) / area, linear in x along a row. Each channel at x = 0 of the first row, its change
+// per pixel (also in 16.16 fixed point) and per row.
+struct Gradient {
+    double step[4] = {}, row[4] = {}, down[4] = {};
+    std::int32_t fixed_step[4] = {};
+};
+
+Gradient gradient(const Rgba (&color)[3], const std::int64_t (&base)[3],
+                  const std::int64_t (&step_x)[3], const std::int64_t (&step_y)[3],
+                  std::int64_t area, std::int64_t y_first) {
+    Gradient g;
+    const double inv_area = 1.0 / static_cast<double>(area);
+    auto value = [&](int k, int ch) -> double {
+        const Rgba c = color[k];
+        return ch == 0 ? c.r : ch == 1 ? c.g : ch == 2 ? c.b : c.a;
+    };
+    for (int ch = 0; ch < 4; ++ch)
+        for (int i = 0; i < 3; ++i) {
+            const double c = value(i, ch) * inv_area;
+            g.step[ch] += static_cast<double>(step_x[i]) * c;
+            g.down[ch] += static_cast<double>(step_y[i]) * c;
+            g.row[ch] += static_cast<double>(base[i] + step_y[i] * y_first) * c;
+        }
+    for (int ch = 0; ch < 4; ++ch)
+        g.fixed_step[ch] = static_cast<std::int32_t>(std::lround(g.step[ch] * 65536.0));
+    return g;
+}
+
+// Pixels [lo, hi] of a row of `out` from a triangle whose colour changes: `grad.row` holds
+// the channels at x = 0 of this row.
+void gradient_row(std::uint32_t* out, std::int64_t lo, std::int64_t hi, const Gradient& grad,
+                  bool opaque) {
+    double channel[4];
+    for (int ch = 0; ch < 4; ++ch)
+        channel[ch] = grad.row[ch] + static_cast<double>(lo) * grad.step[ch];
+    // A hair above, so that a value landing exactly on a whole number keeps it.
+    auto level = [](double c) { return std::clamp(static_cast<int>(c + 1e-7), 0, 255); };
+    const double span = static_cast<double>(hi - lo);
+    if (std::abs(grad.step[0]) * span < 0.25 && std::abs(grad.step[1]) * span < 0.25 &&
+        std::abs(grad.step[2]) * span < 0.25 && std::abs(grad.step[3]) * span < 0.25) {
+        // The colour changes by less than a quarter of a level along this row (the common
+        // vertical gradient): one colour for the whole row, from its middle.
+        const double half = 0.5 * span;
+        const int r = level(channel[0] + half * grad.step[0]);
+        const int g = level(channel[1] + half * grad.step[1]);
+        const int b = level(channel[2] + half * grad.step[2]);
+        const int a = opaque ? 255 : level(channel[3] + half * grad.step[3]);
+        if (a == 0) return;
+        const std::uint32_t src = premultiply(r, g, b, a);
+        if (a == 255) {
+            std::fill(out + lo, out + hi + 1, src);
+        } else {
+            over_span(out + lo, hi - lo + 1, src, 255u - static_cast<std::uint32_t>(a));
+        }
+        return;
+    }
+    // Along the row in 16.16 fixed point (a row's error stays far below a level), from a
+    // hair above the start so that a value landing on a whole number keeps it.
+    std::int32_t fixed[4];
+    for (int ch = 0; ch < 4; ++ch)
+        fixed[ch] =
+            static_cast<std::int32_t>(std::clamp(channel[ch], -1.0, 256.0) * 65536.0 + 0.5 + 1.0);
+    auto fixed_level = [](std::int32_t f) { return std::clamp(f >> 16, 0, 255); };
+    std::int64_t x = lo;
+#ifdef __SSE2__
+    x = gradient_span(out, lo, hi, fixed, grad.fixed_step, opaque);
+#endif
+    for (; x <= hi; ++x) {
+        const int r = fixed_level(fixed[0]), g = fixed_level(fixed[1]), b = fixed_level(fixed[2]);
+        const int a = opaque ? 255 : fixed_level(fixed[3]);
+        for (int ch = 0; ch < 4; ++ch) fixed[ch] += grad.fixed_step[ch];
+        if (a == 0) continue;
+        if (a == 255) {
+            out[x] = 0xff000000u | (static_cast<std::uint32_t>(r) << 16) |
+                     (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+            continue;
+        }
+        out[x] = over(out[x], premultiply(r, g, b, a), 255u - static_cast<std::uint32_t>(a));
+    }
+}
 
 // Far beyond any canvas, small enough that the products of the edge functions stay exact.
 constexpr float kCoordinateLimit = 1.0e7f;
@@ -230,30 +295,8 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
         uniform ? premultiply(color[0].r, color[0].g, color[0].b, color[0].a) : 0u;
     const std::uint32_t flat_keep = 255u - color[0].a;
 
-    // Interpolated channels: (sum of edge function times the corner's value) / area, linear
-    // in x along a row.
-    const double inv_area = 1.0 / static_cast<double>(area);
-    double channel_step[4] = {};
-    auto value = [&](int k, int ch) -> double {
-        const Rgba c = color[k];
-        return ch == 0 ? c.r : ch == 1 ? c.g : ch == 2 ? c.b : c.a;
-    };
-    // Each channel at x = 0 of the first row, and its change per row.
-    double channel_row[4] = {}, channel_down[4] = {};
-    if (!uniform)
-        for (int ch = 0; ch < 4; ++ch)
-            for (int i = 0; i < 3; ++i) {
-                const double c = value(i, ch) * inv_area;
-                channel_step[ch] += static_cast<double>(step_x[i]) * c;
-                channel_down[ch] += static_cast<double>(step_y[i]) * c;
-                channel_row[ch] += static_cast<double>(base[i] + step_y[i] * y_first) * c;
-            }
-
-    // The channels' change per pixel in 16.16 fixed point, for rows whose colour changes.
-    std::int32_t fixed_step[4] = {};
-    if (!uniform)
-        for (int ch = 0; ch < 4; ++ch)
-            fixed_step[ch] = static_cast<std::int32_t>(std::lround(channel_step[ch] * 65536.0));
+    Gradient g;
+    if (!uniform) g = gradient(color, base, step_x, step_y, area, y_first);
 
     // Each row's span, from each edge's boundary: for an edge with step_x > 0 the first x
     // inside (where its function, bias included, is at least 0), for step_x < 0 the last. It
@@ -272,7 +315,7 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
     for (std::int64_t y = y_first; y <= y_last; ++y) {
         if (y > y_first) {
             if (!uniform)
-                for (int ch = 0; ch < 4; ++ch) channel_row[ch] += channel_down[ch];
+                for (int ch = 0; ch < 4; ++ch) g.row[ch] += g.down[ch];
             for (int i = 0; i < 3; ++i) row[i] += step_y[i];
         }
         std::int64_t lo = x_first, hi = x_last;
@@ -296,54 +339,7 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
             }
             continue;
         }
-        double channel[4];
-        for (int ch = 0; ch < 4; ++ch)
-            channel[ch] = channel_row[ch] + static_cast<double>(lo) * channel_step[ch];
-        // A hair above, so that a value landing exactly on a whole number keeps it.
-        auto level = [](double c) { return std::clamp(static_cast<int>(c + 1e-7), 0, 255); };
-        const double span = static_cast<double>(hi - lo);
-        if (std::abs(channel_step[0]) * span < 0.25 && std::abs(channel_step[1]) * span < 0.25 &&
-            std::abs(channel_step[2]) * span < 0.25 && std::abs(channel_step[3]) * span < 0.25) {
-            // The colour changes by less than a quarter of a level along this row (the common
-            // vertical gradient): one colour for the whole row, from its middle.
-            const double half = 0.5 * span;
-            const int r = level(channel[0] + half * channel_step[0]);
-            const int g = level(channel[1] + half * channel_step[1]);
-            const int b = level(channel[2] + half * channel_step[2]);
-            const int a = opaque ? 255 : level(channel[3] + half * channel_step[3]);
-            if (a == 0) continue;
-            const std::uint32_t src = premultiply(r, g, b, a);
-            if (a == 255) {
-                std::fill(out + lo, out + hi + 1, src);
-            } else {
-                over_span(out + lo, hi - lo + 1, src, 255u - static_cast<std::uint32_t>(a));
-            }
-            continue;
-        }
-        // Along the row in 16.16 fixed point (a row's error stays far below a level), from a
-        // hair above the start so that a value landing on a whole number keeps it.
-        std::int32_t fixed[4];
-        for (int ch = 0; ch < 4; ++ch)
-            fixed[ch] = static_cast<std::int32_t>(std::clamp(channel[ch], -1.0, 256.0) * 65536.0 +
-                                                  0.5 + 1.0);
-        auto fixed_level = [](std::int32_t f) { return std::clamp(f >> 16, 0, 255); };
-        std::int64_t x = lo;
-#ifdef __SSE2__
-        x = gradient_span(out, lo, hi, fixed, fixed_step, opaque);
-#endif
-        for (; x <= hi; ++x) {
-            const int r = fixed_level(fixed[0]), g = fixed_level(fixed[1]),
-                      b = fixed_level(fixed[2]);
-            const int a = opaque ? 255 : fixed_level(fixed[3]);
-            for (int ch = 0; ch < 4; ++ch) fixed[ch] += fixed_step[ch];
-            if (a == 0) continue;
-            if (a == 255) {
-                out[x] = 0xff000000u | (static_cast<std::uint32_t>(r) << 16) |
-                         (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
-                continue;
-            }
-            out[x] = over(out[x], premultiply(r, g, b, a), 255u - static_cast<std::uint32_t>(a));
-        }
+        gradient_row(out, lo, hi, g, opaque);
     }
 }
 
