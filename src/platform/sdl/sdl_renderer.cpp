@@ -15,7 +15,6 @@
 
 #include "platform/core/log.h"
 #include "platform/render/fill_clip.h"
-#include "platform/render/pixel_blend.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/vector_art.h"
 
@@ -118,7 +117,7 @@ FontFiles find_fonts(const std::filesystem::path& usual_dir) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr) {}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : m_renderer(renderer), m_surface(surface), m_picture_cache(renderer) {
+    : m_renderer(renderer), m_surface(surface), m_textures(renderer), m_picture_cache(m_textures) {
     if (!m_renderer) throw SdlError("SdlRenderer: no renderer");
     try {
         m_font_files = find_fonts();
@@ -174,7 +173,7 @@ void SdlRenderer::render(const DrawList& list, Rgba clear) {
     ++m_frame;
     m_output = output_size();
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    m_picture_cache.set_frame_surface(software_target());
+    m_textures.set_frame_surface(software_target());
 
     const auto& commands = list.commands();
     m_order.resize(commands.size());
@@ -388,32 +387,19 @@ SDL_Surface* SdlRenderer::software_target() const {
 
 bool SdlRenderer::blend_rect_in_place(const DrawRect& r) {
     // A translucent rectangle (the dimming behind a card covers the whole window) blended
-    // straight into the software renderer's surface: one pass of integer arithmetic per
-    // pixel, several times faster than SDL's general blending. The same code serves windows
-    // and offscreen frames, so both keep the same pixels.
+    // straight into the frame in memory: one pass of integer arithmetic per pixel, several
+    // times faster than SDL's general blending. The same code serves windows and offscreen
+    // frames, so both keep the same pixels.
     if (!m_use_picture_cache) return false;
-    SDL_Surface* target = software_target();
-    if (!target || (target->format->format != SDL_PIXELFORMAT_RGB888 &&
-                    target->format->format != SDL_PIXELFORMAT_ARGB8888))
-        return false;
+    SoftwareFrame* frame = m_textures.frame();
+    if (!frame) return false;
     // The pixels SDL would fill for this rectangle: its corner and size truncated.
-    int x0 = static_cast<int>(r.min.x), y0 = static_cast<int>(r.min.y);
-    int x1 = x0 + std::max(1, static_cast<int>(r.max.x - r.min.x));
-    int y1 = y0 + std::max(1, static_cast<int>(r.max.y - r.min.y));
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, target->w);
-    y1 = std::min(y1, target->h);
-    if (x0 >= x1 || y0 >= y1) return true;
+    const int x0 = static_cast<int>(r.min.x), y0 = static_cast<int>(r.min.y);
+    const PixelRect rect{x0, y0, std::max(1, static_cast<int>(r.max.x - r.min.x)),
+                         std::max(1, static_cast<int>(r.max.y - r.min.y))};
+    if (frame->clip(rect).empty()) return true;
     SDL_RenderFlush(m_renderer);
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    for (int y = y0; y < y1; ++y) {
-        auto* row =
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
-                                             static_cast<std::ptrdiff_t>(y) * target->pitch);
-        blend_color_row(row + x0, x1 - x0, r.color);
-    }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    frame->blend_color(rect, r.color);
     return true;
 }
 
@@ -476,7 +462,7 @@ SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
     if (!s) return nullptr;
     // Drawn into the frame's memory, the line keeps its mask and gets a texture only if it
     // is ever drawn otherwise (see draw_text).
-    if (m_picture_cache.frame_surface() && s->format->format == SDL_PIXELFORMAT_ARGB8888)
+    if (m_textures.frame() && s->format->format == SDL_PIXELFORMAT_ARGB8888)
         return &(m_text_cache[key] = CachedText{nullptr, s, s->w, s->h, m_frame});
     SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, s);
     const CachedText entry{tex, nullptr, s->w, s->h, m_frame};
@@ -511,25 +497,13 @@ void SdlRenderer::draw_text(const DrawText& t) {
 }
 
 bool SdlRenderer::draw_mask(SDL_Surface& mask, int x, int y, Rgba color) {
-    SDL_Surface* frame = m_picture_cache.frame_surface();
+    SoftwareFrame* frame = m_textures.frame();
     if (!frame) return false;
-    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    const int x1 = std::min(x + mask.w, frame->w), y1 = std::min(y + mask.h, frame->h);
-    if (x0 >= x1 || y0 >= y1) return true;
+    const PixelView pixels{static_cast<std::uint32_t*>(mask.pixels), mask.w, mask.h, mask.pitch,
+                           PixelOrder::Argb};
+    if (frame->clip({x, y, mask.w, mask.h}).empty()) return true;
     SDL_RenderFlush(m_renderer);
-    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
-    for (int row = y0; row < y1; ++row) {
-        const auto* from = reinterpret_cast<const std::uint32_t*>(
-                               static_cast<const std::uint8_t*>(mask.pixels) +
-                               static_cast<std::ptrdiff_t>(row - y) * mask.pitch) +
-                           (x0 - x);
-        auto* to =
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
-                                             static_cast<std::ptrdiff_t>(row) * frame->pitch) +
-            x0;
-        blend_mask_row(to, from, x1 - x0, color);
-    }
-    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    frame->blend_mask(pixels, x, y, color);
     return true;
 }
 

@@ -24,7 +24,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/draw_list.h"
-#include "platform/sdl/picture_cache.h"
+#include "platform/render/picture_cache.h"
+#include "platform/sdl/sdl_textures.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -107,8 +108,8 @@ class SdlRenderer {
     // pictures, the straight middle filled or blended in place (textures of the corners'
     // height instead of the whole rectangle's).
     bool draw_rect_in_bands(const DrawRect& r);
-    // A line of text's mask filled with `color` at (x, y) of the frame surface; false without
-    // one.
+    // A line of text's mask filled with `color` at (x, y) of the frame in memory; false
+    // without one.
     bool draw_mask(SDL_Surface& mask, int x, int y, Rgba color);
     // The surface a software renderer draws into (none for other renderers).
     SDL_Surface* software_target() const;
@@ -145,6 +146,7 @@ class SdlRenderer {
     std::map<RectKey, RectPicture> m_rect_pictures;
     // The picture of a rectangle (or of one of its bands), made once and kept while drawn.
     const PictureRef& rect_picture(const RectKey& key, glm::vec2 size, float radius, Rgba color);
+    SdlTextures m_textures;  // the picture cache's textures, and the frame in memory
     PictureCache m_picture_cache;
     bool m_use_picture_cache = true;
     glm::ivec2 m_output{0};  // this frame's drawing area

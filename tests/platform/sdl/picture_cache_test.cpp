@@ -12,6 +12,7 @@
 #include "platform/render/vector_art.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "support/placement.h"
 
 namespace fb {
 namespace {
@@ -30,16 +31,7 @@ PictureRef fish() {
     return picture;
 }
 
-// Mesh pixels (y up) to window pixels: turned by `degrees`, scaled, mirrored, at `at`.
-glm::mat3 placed(glm::vec2 at, float scale, float degrees = 0.0f, bool mirrored = false) {
-    const float a = glm::radians(degrees);
-    const float sx = mirrored ? -scale : scale;
-    glm::mat3 m(1.0f);
-    m[0] = glm::vec3(std::cos(a) * sx, std::sin(a) * sx, 0.0f);
-    m[1] = glm::vec3(std::sin(a) * scale, -std::cos(a) * scale, 0.0f);
-    m[2] = glm::vec3(at, 1.0f);
-    return m;
-}
+using test::placed;
 
 DrawList one(DrawPicture p) {
     DrawList list;

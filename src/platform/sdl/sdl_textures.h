@@ -1,0 +1,43 @@
+#pragma once
+// The picture cache's textures as SDL textures of one renderer, and the frame in memory when
+// that renderer is SDL's software renderer drawing into a 32-bit surface (a window's surface
+// or an offscreen one): then the cache's textures are streaming textures whose pixels it
+// writes and reads itself, and what it draws goes straight into the surface's pixels.
+
+#include "platform/render/texture_target.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace fb {
+
+class SdlTextures final : public TextureTarget {
+  public:
+    explicit SdlTextures(SDL_Renderer* renderer);
+
+    // The surface this frame is drawn into, or none: its pixels become the frame in memory
+    // when the renderer is the software one and the surface is 32-bit RGB888 or ARGB8888 and
+    // needs no locking. Set for every frame.
+    void set_frame_surface(SDL_Surface* surface);
+
+    bool writable_textures() const override { return m_software; }
+    Texture* make(int width, int height, TextureKind kind) override;
+    void destroy(Texture* texture) override;
+    glm::ivec2 size(const Texture* texture) const override;
+    bool lock(Texture* texture, PixelView& texels) override;
+    void unlock(Texture* texture) override;
+    void upload(Texture* texture, const std::uint32_t* pixels) override;
+    void set_blending(Texture* texture, bool blend) override;
+    void copy(Texture* texture, const PixelRect& src, const PixelRect& dst) override;
+    void copy_turned(Texture* texture, const PixelRect& src, glm::vec2 centre, glm::vec2 size,
+                     double degrees) override;
+    SoftwareFrame* frame() override { return m_frame.attached() ? &m_frame : nullptr; }
+    void flush() override;
+
+  private:
+    SDL_Renderer* m_renderer;
+    bool m_software = false;
+    SoftwareFrame m_frame;
+};
+
+}  // namespace fb
