@@ -9,6 +9,12 @@ function(finbite_warnings target)
   endif()
 endfunction()
 
+# In src/ a conversion that may change a value or its sign is a warning too (so an error):
+# every narrowing is written out as a cast.
+function(finbite_conversion_warnings target)
+  target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion)
+endfunction()
+
 # One library per folder of sources: every .cpp below DIR (recursively) goes in, except those
 # below the folders given after EXCLUDE (they make libraries of their own).
 # New files are picked up at the next build without editing this file.
@@ -21,4 +27,5 @@ function(finbite_library name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   finbite_warnings(${name})
+  finbite_conversion_warnings(${name})
 endfunction()

@@ -120,7 +120,8 @@ Points tail_half(const FishLook& f) {
             // A scalloped edge: three lobes from the left corner to the middle.
             const glm::vec2 a{-span, r - len * 0.8f}, b{0.0f, r - len};
             for (int lobe = 0; lobe < 3; ++lobe) {
-                const float t0 = static_cast<float>(lobe) / 3.0f, t1 = (lobe + 1) / 3.0f;
+                const float t0 = static_cast<float>(lobe) / 3.0f,
+                            t1 = static_cast<float>(lobe + 1) / 3.0f;
                 const glm::vec2 s0 = glm::mix(a, b, t0), s1 = glm::mix(a, b, t1);
                 const glm::vec2 mid = 0.5f * (s0 + s1) + glm::vec2(-0.012f, -0.035f);
                 extend(h, bezier(s0, mid, s1, 4));
@@ -132,7 +133,8 @@ Points tail_half(const FishLook& f) {
                              {-span * 1.1f, r - len * 0.7f}, 8));
             const glm::vec2 a{-span * 1.1f, r - len * 0.7f}, b{0.0f, r - len * 0.92f};
             for (int wave = 0; wave < 4; ++wave) {
-                const float t0 = wave / 4.0f, t1 = (wave + 1) / 4.0f;
+                const float t0 = static_cast<float>(wave) / 4.0f,
+                            t1 = static_cast<float>(wave + 1) / 4.0f;
                 const glm::vec2 s0 = glm::mix(a, b, t0), s1 = glm::mix(a, b, t1);
                 const float dip = wave % 2 == 0 ? -0.07f : 0.015f;
                 extend(h, bezier(s0, 0.5f * (s0 + s1) + glm::vec2(0.0f, dip), s1, 4));
@@ -204,7 +206,7 @@ Points fin_left(const FishLook& f) {
             Points out;
             const glm::vec2 c{xa - 0.06f * k, ya - 0.03f * k};
             for (int i = 0; i < 20; ++i) {
-                const float a = 2.0f * kPi * i / 20.0f;
+                const float a = 2.0f * kPi * static_cast<float>(i) / 20.0f;
                 const float r = (i % 2 == 0 ? 1.0f : 0.82f);
                 out.push_back(
                     c + glm::vec2(0.085f * k * r * std::cos(a), 0.055f * k * r * std::sin(a)));
@@ -230,7 +232,7 @@ Points fin_left(const FishLook& f) {
             Points out{{xa + 0.03f, ya + 0.02f}};
             const int tips = 7;
             for (int i = 0; i <= 2 * tips; ++i) {
-                const float a = kPi * (0.62f + 0.62f * i / (2.0f * tips));
+                const float a = kPi * (0.62f + 0.62f * static_cast<float>(i) / (2.0f * tips));
                 const float r = (i % 2 == 0 ? 0.27f : 0.2f) * k;
                 out.push_back(glm::vec2(xa, ya) + r * glm::vec2(std::cos(a), std::sin(a)));
             }
@@ -255,12 +257,13 @@ void draw_fins(Sketch& s, const FishLook& f, const Rgba outline) {
         // Striped spines across the fan.
         for (const float side : {-1.0f, 1.0f}) {
             for (int i = 0; i <= 7; ++i) {
-                const float a = kPi * (0.62f + 0.62f * i / 7.0f);
+                const float a = kPi * (0.62f + 0.62f * static_cast<float>(i) / 7.0f);
                 const glm::vec2 d(side * std::cos(a), std::sin(a));
                 const glm::vec2 base(side * xa * 0.8f, ya);
                 for (int seg = 0; seg < 3; ++seg) {
-                    const Points line{base + d * (0.05f + 0.075f * seg) * f.fin_size,
-                                      base + d * (0.09f + 0.075f * seg) * f.fin_size};
+                    const Points line{
+                        base + d * (0.05f + 0.075f * static_cast<float>(seg)) * f.fin_size,
+                        base + d * (0.09f + 0.075f * static_cast<float>(seg)) * f.fin_size};
                     s.stroke(line, 0.012f, seg % 2 == 0 ? f.mark : shade(f.fin_tip, 0.5f));
                 }
             }
@@ -276,14 +279,16 @@ Points body_band(const FishLook& f, float y0, float y1, float bow, float inset =
         const float y = yb + bow * (1.0f - t * t);
         return glm::vec2(t * half_width(f, y) * inset, y);
     };
-    for (int i = 0; i <= kN; ++i) out.push_back(edge(y0, -1.0f + 2.0f * i / kN));
+    for (int i = 0; i <= kN; ++i)
+        out.push_back(edge(y0, -1.0f + 2.0f * static_cast<float>(i) / kN));
     for (int i = 1; i < 4; ++i) {
-        const float y = y0 + (y1 - y0) * i / 4.0f;
+        const float y = y0 + (y1 - y0) * static_cast<float>(i) / 4.0f;
         out.push_back({half_width(f, y) * inset, y});
     }
-    for (int i = kN; i >= 0; --i) out.push_back(edge(y1, -1.0f + 2.0f * i / kN));
+    for (int i = kN; i >= 0; --i)
+        out.push_back(edge(y1, -1.0f + 2.0f * static_cast<float>(i) / kN));
     for (int i = 3; i > 0; --i) {
-        const float y = y0 + (y1 - y0) * i / 4.0f;
+        const float y = y0 + (y1 - y0) * static_cast<float>(i) / 4.0f;
         out.push_back({-half_width(f, y) * inset, y});
     }
     return out;
@@ -303,14 +308,16 @@ void draw_pattern(Sketch& s, const FishLook& f) {
             break;
         case Pattern::Bands:
             for (int i = 0; i < f.marks; ++i) {
-                const float u = 0.18f + 0.58f * static_cast<float>(i) / std::max(1, f.marks - 1);
+                const float u = 0.18f + 0.58f * static_cast<float>(i) /
+                                            static_cast<float>(std::max(1, f.marks - 1));
                 const float y = y_at(f, u);
                 draw_band(s, f, y - 0.035f, y + 0.035f, 0.035f, f.mark);
             }
             break;
         case Pattern::ThinBands:
             for (int i = 0; i < f.marks; ++i) {
-                const float u = 0.08f + 0.74f * static_cast<float>(i) / std::max(1, f.marks - 1);
+                const float u = 0.08f + 0.74f * static_cast<float>(i) /
+                                            static_cast<float>(std::max(1, f.marks - 1));
                 const float y = y_at(f, u);
                 draw_band(s, f, y - 0.014f, y + 0.014f, 0.03f, f.mark);
             }
@@ -322,7 +329,7 @@ void draw_pattern(Sketch& s, const FishLook& f) {
             draw_band(s, f, yt - 0.03f, yt + 0.03f, -0.015f, f.mark);
             // A few chevrons between them.
             for (int i = 0; i < 2; ++i) {
-                const float y = y_at(f, 0.38f + 0.17f * i);
+                const float y = y_at(f, 0.38f + 0.17f * static_cast<float>(i));
                 draw_band(s, f, y - 0.009f, y + 0.009f, 0.06f, shade(f.body, -0.3f));
             }
             break;
@@ -331,7 +338,7 @@ void draw_pattern(Sketch& s, const FishLook& f) {
             Points spine;
             std::vector<float> widths;
             for (int i = 0; i <= 16; ++i) {
-                const float y = y_at(f, 0.02f + 0.86f * i / 16.0f);
+                const float y = y_at(f, 0.02f + 0.86f * static_cast<float>(i) / 16.0f);
                 spine.push_back({0.0f, y});
                 widths.push_back(half_width(f, y) * 0.3f + 0.004f);
             }
@@ -340,7 +347,7 @@ void draw_pattern(Sketch& s, const FishLook& f) {
             for (const float side : {-1.0f, 1.0f}) {
                 Points line;
                 for (int i = 0; i <= 12; ++i) {
-                    const float y = y_at(f, 0.08f + 0.7f * i / 12.0f);
+                    const float y = y_at(f, 0.08f + 0.7f * static_cast<float>(i) / 12.0f);
                     line.push_back({side * half_width(f, y) * 0.68f, y});
                 }
                 s.stroke(line, 0.012f, shade(f.mark, 0.35f));
@@ -410,7 +417,7 @@ void draw_jaws(Sketch& s, const FishLook& f, Rgba outline) {
     // Teeth along both lips, pointing into the mouth.
     const int teeth = f.lure ? 9 : 7;
     for (int i = 0; i < teeth; ++i) {
-        const float t = (i + 0.5f) / teeth;
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(teeth);
         const float a = kPi * (0.1f + 0.8f * t);
         const float tooth = (f.lure ? 0.03f : 0.026f) * (0.7f + 0.3f * std::sin(kPi * t));
         for (const float lip : {1.0f, -1.0f}) {
@@ -458,7 +465,7 @@ void draw_fish(Sketch& s, const FishLook& f) {
     if (f.crest) {
         // A row of small spikes along the spine, like a crown.
         for (int i = 0; i < 5; ++i) {
-            const float y = y_at(f, 0.22f + 0.13f * i);
+            const float y = y_at(f, 0.22f + 0.13f * static_cast<float>(i));
             const Points spike{{-0.022f, y - 0.02f}, {0.0f, y + 0.05f}, {0.022f, y - 0.02f}};
             s.fill(grown(spike, 0.01f), outline);
             s.fill(spike, Paint::vertical(y - 0.02f, rgb(0xffb020), y + 0.05f, rgb(0xfff2a0)));
@@ -472,7 +479,8 @@ void draw_fish(Sketch& s, const FishLook& f) {
     } else if (f.pattern != Pattern::BackStripe) {
         // The spine seen from above.
         Points spine;
-        for (int i = 0; i <= 8; ++i) spine.push_back({0.0f, y_at(f, 0.05f + 0.62f * i / 8.0f)});
+        for (int i = 0; i <= 8; ++i)
+            spine.push_back({0.0f, y_at(f, 0.05f + 0.62f * static_cast<float>(i) / 8.0f)});
         s.stroke(spine, 0.01f, with_alpha(shade(f.body, -0.22f), 255));
     }
     if (f.jaws) {
@@ -481,7 +489,7 @@ void draw_fish(Sketch& s, const FishLook& f) {
             // Gill slits behind the eyes.
             for (const float side : {-1.0f, 1.0f}) {
                 for (int g = 0; g < 3; ++g) {
-                    const float y = f.nose - 0.22f - 0.035f * g;
+                    const float y = f.nose - 0.22f - 0.035f * static_cast<float>(g);
                     const float w = half_width(f, y);
                     const Points slit{{side * w * 0.55f, y + 0.012f}, {side * w * 0.9f, y - 0.01f}};
                     s.stroke(slit, 0.009f, outline);

@@ -44,7 +44,7 @@ fb::PictureRef speed_up() {
 Points heart_points(glm::vec2 c, float size) {
     Points out;
     for (int i = 0; i < 40; ++i) {
-        const float t = 2.0f * kPi * i / 40.0f;
+        const float t = 2.0f * kPi * static_cast<float>(i) / 40.0f;
         const float x = 16.0f * std::pow(std::sin(t), 3.0f);
         const float y =
             13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
@@ -70,7 +70,7 @@ fb::PictureRef bacteria(std::string_view name, Rgba light, Rgba deep, std::uint3
             Points blob;
             constexpr int kSpikes = 13;
             for (int i = 0; i < 2 * kSpikes; ++i) {
-                const float a = 2.0f * kPi * i / (2.0f * kSpikes) + 0.1f;
+                const float a = 2.0f * kPi * static_cast<float>(i) / (2.0f * kSpikes) + 0.1f;
                 const float r = i % 2 == 0 ? rng.range(49.0f, 54.0f) : rng.range(35.0f, 40.0f);
                 blob.push_back(r * glm::vec2(std::cos(a), std::sin(a)));
             }
@@ -175,10 +175,11 @@ fb::PictureRef light_rays() {
         // Shimmer under the surface.
         for (int row = 0; row < 3; ++row) {
             Points spine;
-            const float y = 520.0f + 60.0f * row;
+            const float y = 520.0f + 60.0f * static_cast<float>(row);
             for (int k = 0; k <= 48; ++k) {
-                const float x = -kHalf + 8.0f + (kLayerPx - 16.0f) * k / 48.0f;
-                spine.push_back({x, y + 12.0f * std::sin(x / 70.0f + row * 1.7f)});
+                const float x = -kHalf + 8.0f + (kLayerPx - 16.0f) * static_cast<float>(k) / 48.0f;
+                spine.push_back(
+                    {x, y + 12.0f * std::sin(x / 70.0f + static_cast<float>(row) * 1.7f)});
             }
             const std::vector<float> widths(spine.size(), 4.0f);
             s.fill(ribbon(spine, widths), rgb(0xffffff, 40));
@@ -243,17 +244,18 @@ fb::PictureRef far_plants() {
         // Rolling hills behind the sand, filling down to the bottom of the layer.
         Points ground{{-kHalf, -kHalf}, {kHalf, -kHalf}};
         for (int k = 48; k >= 0; --k) {
-            const float x = -kHalf + kLayerPx * k / 48.0f;
+            const float x = -kHalf + kLayerPx * static_cast<float>(k) / 48.0f;
             ground.push_back(
                 {x, -400.0f + 40.0f * std::sin(x / 260.0f) + 22.0f * std::sin(x / 97.0f + 2.0f)});
         }
         s.fill(ground, Paint::vertical(-340.0f, hill, -600.0f, rgb(0x0d3a58)));
         Scatter rng(11);
         for (int i = 0; i < 16; ++i) {
-            const float x =
-                -kHalf + 60.0f + (kLayerPx - 120.0f) * i / 15.0f + rng.range(-40.0f, 40.0f);
+            const float x = -kHalf + 60.0f + (kLayerPx - 120.0f) * static_cast<float>(i) / 15.0f +
+                            rng.range(-40.0f, 40.0f);
             if (i % 3 == 1) {
-                coral(s, {x, -420.0f}, rng.range(120.0f, 190.0f), plant, plant_tip, 100 + i, false);
+                coral(s, {x, -420.0f}, rng.range(120.0f, 190.0f), plant, plant_tip,
+                      static_cast<std::uint32_t>(100 + i), false);
             } else {
                 kelp(s, {x, -430.0f}, rng.range(180.0f, 360.0f), rng.range(-40.0f, 40.0f),
                      rng.range(9.0f, 14.0f), plant, plant_tip);
@@ -266,14 +268,14 @@ fb::PictureRef sand_floor() {
     return drawn_picture(std::string(kSandFloor), {kLayerPx, kLayerPx}, kSeaPpu, [](Sketch& s) {
         Points sand{{-kHalf, -kHalf}, {kHalf, -kHalf}};
         for (int k = 96; k >= 0; --k) {
-            const float x = -kHalf + kLayerPx * k / 96.0f;
+            const float x = -kHalf + kLayerPx * static_cast<float>(k) / 96.0f;
             sand.push_back({x, sand_line(x)});
         }
         s.fill(sand, Paint::vertical(kSandTop + 10.0f, rgb(0xf6e0a6), -720.0f, rgb(0xb88e52)));
         // A lit lip along the top edge.
         Points lip;
         for (int k = 0; k <= 96; ++k) {
-            const float x = -kHalf + 4.0f + (kLayerPx - 8.0f) * k / 96.0f;
+            const float x = -kHalf + 4.0f + (kLayerPx - 8.0f) * static_cast<float>(k) / 96.0f;
             lip.push_back({x, sand_line(x) - 3.0f});
         }
         s.fill(ribbon(lip, std::vector<float>(lip.size(), 3.0f)), rgb(0xfff4cc));
@@ -285,7 +287,8 @@ fb::PictureRef sand_floor() {
             const Points spine = bezier({x, y}, {x + 60.0f, y + 10.0f}, {x + 120.0f, y}, 8);
             std::vector<float> widths;
             for (std::size_t k = 0; k < spine.size(); ++k)
-                widths.push_back(3.0f * std::sin(kPi * k / static_cast<float>(spine.size() - 1)) +
+                widths.push_back(3.0f * std::sin(kPi * static_cast<float>(k) /
+                                                 static_cast<float>(spine.size() - 1)) +
                                  0.5f);
             s.fill(ribbon(spine, widths), rgb(0xc9a060, 150));
         }
@@ -310,13 +313,13 @@ fb::PictureRef sand_floor() {
             s.fill(grown(shell, 2.0f), rgb(0xa05060));
             s.fill(shell, Paint::vertical(p.y, rgb(0xf0a0a8), p.y + 16.0f, rgb(0xffe0e0)));
             for (int k = 1; k < 5; ++k) {
-                const float a = kPi * (0.15f + 0.7f * k / 5.0f);
+                const float a = kPi * (0.15f + 0.7f * static_cast<float>(k) / 5.0f);
                 const Points line{p, p + 15.0f * glm::vec2(std::cos(a), std::sin(a))};
                 s.stroke(line, 1.5f, rgb(0xc06070));
             }
         }
         for (int i = 0; i < 3; ++i) {
-            const glm::vec2 p{-600.0f + 560.0f * i + rng.range(-80.0f, 80.0f),
+            const glm::vec2 p{-600.0f + 560.0f * static_cast<float>(i) + rng.range(-80.0f, 80.0f),
                               rng.range(-520.0f, -450.0f)};
             const Points star = star_points(p, 22.0f, 9.0f, 5, rng.range(0.0f, 1.0f));
             s.fill(grown(star, 2.5f), rgb(0x9a3010));
@@ -348,7 +351,7 @@ void anemone(Sketch& s, glm::vec2 base, float size, Rgba color, Rgba tip) {
     const Rgba outline = shade(color, -0.55f);
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < 9; ++i) {
-            const float a = kPi * (0.2f + 0.6f * i / 8.0f);
+            const float a = kPi * (0.2f + 0.6f * static_cast<float>(i) / 8.0f);
             const glm::vec2 to = base + glm::vec2(0.0f, size * 0.35f) +
                                  size * glm::vec2(std::cos(a) * 0.7f, std::sin(a) * 0.7f);
             const Points line =
@@ -373,8 +376,8 @@ fb::PictureRef near_plants() {
     return drawn_picture(std::string(kNearPlants), {kLayerPx, kLayerPx}, kSeaPpu, [](Sketch& s) {
         Scatter rng(23);
         for (int i = 0; i < 14; ++i) {
-            const float x =
-                -kHalf + 80.0f + (kLayerPx - 160.0f) * i / 13.0f + rng.range(-50.0f, 50.0f);
+            const float x = -kHalf + 80.0f + (kLayerPx - 160.0f) * static_cast<float>(i) / 13.0f +
+                            rng.range(-50.0f, 50.0f);
             const glm::vec2 base{x, -500.0f + rng.range(-10.0f, 10.0f)};
             switch (i % 4) {
                 case 0:
@@ -384,7 +387,8 @@ fb::PictureRef near_plants() {
                     break;
                 case 1:
                     coral(s, base, rng.range(70.0f, 100.0f),
-                          i % 8 == 1 ? rgb(0xff6a5a) : rgb(0xff9a3a), rgb(0xffd0a0), 200 + i, true);
+                          i % 8 == 1 ? rgb(0xff6a5a) : rgb(0xff9a3a), rgb(0xffd0a0),
+                          static_cast<std::uint32_t>(200 + i), true);
                     break;
                 default:
                     anemone(s, base, rng.range(55.0f, 75.0f), rgb(0xb050d0), rgb(0xffb0f0));
@@ -404,7 +408,7 @@ fb::PictureRef sea_edge() {
         Points band{{-kHalf, -32.0f}, {kHalf, -32.0f}};
         Points edge;
         for (int k = 96; k >= 0; --k) {
-            const float x = -kHalf + kLayerPx * k / 96.0f;
+            const float x = -kHalf + kLayerPx * static_cast<float>(k) / 96.0f;
             edge.push_back(
                 {x, -6.0f + 5.0f * std::sin(x / 37.0f) + 3.0f * std::sin(x / 13.0f + 1.0f)});
         }

@@ -46,7 +46,8 @@ std::string url_encode(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (unreserved(c)) {
             out += static_cast<char>(c);
         } else {

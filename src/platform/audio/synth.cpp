@@ -114,7 +114,8 @@ void SampleBuffer::add(const Tone& tone) {
                                                        static_cast<double>(count)
                                                  : 0.0;
     const double glide_step = std::exp(glide);  // pitch ratio from one sample to the next
-    const double decay_step = tone.decay_s > 0.0f ? std::exp(-1.0 / (tone.decay_s * m_rate)) : 1.0;
+    const double decay_step =
+        tone.decay_s > 0.0f ? std::exp(-1.0 / (tone.decay_s * static_cast<float>(m_rate))) : 1.0;
     const auto attack = static_cast<std::int64_t>(tone.attack_s * static_cast<float>(m_rate));
     const auto release = static_cast<std::int64_t>(tone.release_s * static_cast<float>(m_rate));
     const double vib_step = static_cast<double>(tone.vibrato_hz) / m_rate;

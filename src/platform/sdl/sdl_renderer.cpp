@@ -523,7 +523,8 @@ void SdlRenderer::evict_old_text() {
 
 std::vector<std::uint8_t> SdlRenderer::read_pixels() const {
     const glm::ivec2 size = output_size();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.x) * size.y * 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.x) *
+                                     static_cast<std::size_t>(size.y) * 4);
     if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
                              size.x * 4) != 0)
         throw SdlError(sdl_error("cannot read the frame's pixels"));
