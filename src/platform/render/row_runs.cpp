@@ -37,14 +37,14 @@ int changes(const std::uint32_t* row, int width) {
     return n;
 }
 
-// Four and sixteen pixels, for the compiler to store in the widest registers it has.
+// Four pixels, for the compiler to store in one register.
 using Four = std::uint32_t __attribute__((vector_size(16)));
-using Sixteen = std::uint32_t __attribute__((vector_size(64)));
 
 // `n` pixels of colour `c`, at least as many as a Lanes holds, that many at a time: the first
 // and the last written wherever they fall, the ones between on whole multiples of their size
 // (a store that straddles two cache lines costs two). Stores overlap where they meet, which a
-// fill may.
+// fill may. (Only for Lanes the default target holds in a register: a wider vector type is
+// built on the stack for every call, even in a function compiled for wider stores.)
 template <typename Lanes>
 inline void fill_span(std::uint32_t* to, int n, std::uint32_t c) {
     constexpr int kLanes = static_cast<int>(sizeof(Lanes) / sizeof(std::uint32_t));
@@ -79,8 +79,10 @@ void fill_rows(const std::uint32_t* row_start, const std::uint32_t* colors,
             const int stop = std::min<int>(ends[k], end);
             const std::uint32_t c = colors[k];
             const int n = stop - at;
+            // Long runs as a plain loop, which the compiler makes into the widest stores of
+            // the target each copy of this function is compiled for.
             if (n >= 16)
-                fill_span<Sixteen>(to, n, c);
+                std::fill_n(to, n, c);
             else if (n >= 4)
                 fill_span<Four>(to, n, c);
             else
