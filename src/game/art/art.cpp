@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/art/art_parts.h"
+#include "game/art/fish_kinds.h"
 #include "game/art/sound_library.h"
 #include "game/art/sounds.h"
 #include "platform/audio/audio.h"
@@ -122,7 +123,7 @@ fb::AudioClipRef sound(std::string_view name) {
 }
 
 std::string fish_picture(int kind, bool second_frame) {
-    return "fish_" + lower(kFishKindNames[kind]) + (second_frame ? "_b" : "");
+    return "fish_" + lower(kFishKinds[kind].name) + (second_frame ? "_b" : "");
 }
 
 std::string boss_picture(int boss, bool second_frame) {

@@ -45,13 +45,7 @@ fb::AudioClipRef sound(std::string_view name);
 // is composed.
 void set_music(fb::AudioSource& source);
 
-// ---- world: fish kinds by index (colour tags Green, Blue, DarkBlue, Pink, White, Yellow,
-// Purple; kind 5, Yellow, is the tutorial kind). Each kind differs in pattern or shape as well
-// as hue, so colour-blind players can tell the objective kind apart.
-inline constexpr std::string_view kFishKindNames[7] = {"Green", "Blue",   "Navy",  "Pink",
-                                                       "White", "Yellow", "Purple"};
-inline constexpr std::string_view kFishKindTags[7] = {"Green", "Blue",   "DarkBlue", "Pink",
-                                                      "White", "Yellow", "Purple"};
+// ---- world: fish kinds by index, one row each in kFishKinds (fish_kinds.h).
 // Picture of kind i: "fish_" + lower-case name, e.g. "fish_yellow"; a second frame with the
 // tail bent the other way: "fish_yellow_b" (the tail wiggle).
 std::string fish_picture(int kind, bool second_frame = false);

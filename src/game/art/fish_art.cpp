@@ -1,16 +1,21 @@
 // The fish: every colour kind, the bosses and the playable fish, drawn from above with the
 // head up and the tail down, so that a fish turned to its heading never looks upside down.
-// Each fish is described by a FishLook (body profile, tail, fins, pattern) and drawn in fish
-// units (nose near y = 0.42, tail tip at y = -0.5); a warp bends the tail for the second
-// frame and places the fish in the picture (upright in the world, sideways in the shop).
+// Each fish is described by a FishLook (fish_look.h: body profile, tail, fins, pattern; the
+// looks themselves are the tables of fish_kinds.h and fish_looks.h) and drawn in fish units
+// (nose near y = 0.42, tail tip at y = -0.5); a warp bends the tail for the second frame and
+// places the fish in the picture (upright in the world, sideways in the shop).
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 
 #include "game/art/art.h"
 #include "game/art/art_parts.h"
+#include "game/art/fish_kinds.h"
+#include "game/art/fish_look.h"
+#include "game/art/fish_looks.h"
 #include "game/art/sketch.h"
 
 namespace game::art {
@@ -20,44 +25,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 using fb::Paint;
 using fb::rgb;
 using fb::Rgba;
-
-enum class Tail { Forked, Fan, Lunate, Veil, Round, Butterfly };
-enum class Fins { Small, Round, Long, Swept, Lion, Frilly };
-enum class Pattern { None, Bands, BackStripe, Spots, Freckles, EyeBand, ThinBands, Bubbles };
-
-struct FishLook {
-    Rgba body = rgb(0x888888);
-    Rgba light = rgb(0xcccccc);  // the lit middle of the body
-    Rgba fin = rgb(0x666666);
-    Rgba fin_tip = rgb(0xaaaaaa);
-    Rgba mark = rgb(0x222222);   // pattern colour
-    Rgba mark_edge = rgb(0, 0);  // an edge around the pattern (alpha 0: none)
-    // Body profile: half width `width` at `widest` (0 tail root .. 1 nose).
-    float nose = 0.42f;
-    float root = -0.2f;
-    float width = 0.2f;
-    float widest = 0.55f;
-    float nose_round = 0.5f;  // 0.5 rounded snout, 1 pointed
-    float rise = 1.0f;        // how quickly the body widens behind the widest point
-    float peduncle = 0.045f;
-    bool angular = false;  // straight flanks (a diamond)
-    Tail tail = Tail::Forked;
-    float tail_len = 0.3f;
-    float tail_span = 0.2f;
-    Fins fins = Fins::Small;
-    float fin_size = 1.0f;
-    Pattern pattern = Pattern::None;
-    int marks = 3;
-    std::uint32_t seed = 1;
-    float eye = 0.055f;
-    bool spikes = false;
-    bool angry = false;
-    bool jaws = false;    // an open mouth full of teeth
-    bool lure = false;    // the angler's glowing lure
-    bool crest = false;   // a crown of spikes along the back
-    bool dorsal = false;  // a shark's blade fin on the back
-    bool smile = true;
-};
 
 float half_width(const FishLook& f, float y) {
     const float u = (y - f.root) / (f.nose - f.root);
@@ -519,294 +486,6 @@ void draw_fish(Sketch& s, const FishLook& f) {
     }
 }
 
-// ---- the looks
-
-FishLook kind_look(int kind) {
-    FishLook f;
-    switch (kind) {
-        case 0:  // Green: an oval fish with three dark bands and a forked tail.
-            f.body = rgb(0x3fb34a);
-            f.light = rgb(0xa8ec7a);
-            f.fin = rgb(0x2f8f3c);
-            f.fin_tip = rgb(0x9be08a);
-            f.mark = rgb(0x1c5a26);
-            f.pattern = Pattern::Bands;
-            f.marks = 3;
-            f.tail = Tail::Forked;
-            break;
-        case 1:  // Blue: a slim, pointed swimmer with a stripe down its back and a crescent tail.
-            f.body = rgb(0x2f8fe0);
-            f.light = rgb(0x9ad6ff);
-            f.fin = rgb(0x2a6fc0);
-            f.fin_tip = rgb(0xb4e2ff);
-            f.mark = rgb(0x123e7a);
-            f.width = 0.13f;
-            f.nose = 0.45f;
-            f.root = -0.24f;
-            f.nose_round = 1.0f;
-            f.widest = 0.6f;
-            f.pattern = Pattern::BackStripe;
-            f.tail = Tail::Lunate;
-            f.tail_len = 0.26f;
-            f.tail_span = 0.2f;
-            f.fin_size = 0.8f;
-            f.eye = 0.045f;
-            break;
-        case 2:  // Navy: round, covered in pale spots, with a fan tail.
-            f.body = rgb(0x283d8c);
-            f.light = rgb(0x5a78c8);
-            f.fin = rgb(0x1f2f6e);
-            f.fin_tip = rgb(0x7890e0);
-            f.mark = rgb(0xcfe0ff);
-            f.width = 0.26f;
-            f.widest = 0.5f;
-            f.root = -0.16f;
-            f.pattern = Pattern::Spots;
-            f.marks = 9;
-            f.seed = 12;
-            f.tail = Tail::Fan;
-            f.tail_len = 0.3f;
-            f.tail_span = 0.16f;
-            f.fins = Fins::Round;
-            break;
-        case 3:  // Pink: small body, long trailing fins and a wide veil tail.
-            f.body = rgb(0xf070b0);
-            f.light = rgb(0xffc6e4);
-            f.fin = rgb(0xe0559e);
-            f.fin_tip = rgb(0xffd6ee);
-            f.mark = rgb(0xb03070);
-            f.width = 0.15f;
-            f.root = -0.12f;
-            f.nose = 0.38f;
-            f.pattern = Pattern::Freckles;
-            f.marks = 6;
-            f.seed = 11;
-            f.tail = Tail::Veil;
-            f.tail_len = 0.37f;
-            f.tail_span = 0.24f;
-            f.fins = Fins::Long;
-            f.fin_size = 1.05f;
-            break;
-        case 4:  // White: a round puffer with spikes all round and a little paddle tail.
-            f.body = rgb(0xe8eef2);
-            f.light = rgb(0xffffff);
-            f.fin = rgb(0xb8c8d4);
-            f.fin_tip = rgb(0xf4f8fb);
-            f.mark = rgb(0x8aa0b0);
-            f.width = 0.27f;
-            f.widest = 0.45f;
-            f.root = -0.22f;
-            f.nose = 0.4f;
-            f.peduncle = 0.06f;
-            f.rise = 0.6f;
-            f.pattern = Pattern::Freckles;
-            f.marks = 10;
-            f.seed = 5;
-            f.spikes = true;
-            f.tail = Tail::Round;
-            f.tail_len = 0.2f;
-            f.tail_span = 0.1f;
-            f.fins = Fins::Round;
-            f.fin_size = 0.75f;
-            f.eye = 0.062f;
-            break;
-        case 5:  // Yellow: a diamond with a dark mask over the eyes and a bar before the tail.
-            f.body = rgb(0xffd21f);
-            f.light = rgb(0xfff3a0);
-            f.fin = rgb(0xf0a818);
-            f.fin_tip = rgb(0xffeb9a);
-            f.mark = rgb(0x2a2420);
-            f.angular = true;
-            f.width = 0.25f;
-            f.widest = 0.42f;
-            f.nose = 0.46f;
-            f.root = -0.2f;
-            f.pattern = Pattern::EyeBand;
-            f.tail = Tail::Forked;
-            f.tail_len = 0.26f;
-            f.tail_span = 0.15f;
-            f.eye = 0.05f;
-            break;
-        default:  // Purple: a lionfish with thin stripes and wide spiny fans.
-            f.body = rgb(0x9a4fd0);
-            f.light = rgb(0xdcb4ff);
-            f.fin = rgb(0x8a3ec4);
-            f.fin_tip = rgb(0xe8ccff);
-            f.mark = rgb(0x4a1a70);
-            f.width = 0.15f;
-            f.root = -0.2f;
-            f.pattern = Pattern::ThinBands;
-            f.marks = 6;
-            f.tail = Tail::Fan;
-            f.tail_len = 0.28f;
-            f.tail_span = 0.13f;
-            f.fins = Fins::Lion;
-            f.fin_size = 0.95f;
-            break;
-    }
-    return f;
-}
-
-FishLook boss_look(int boss) {
-    FishLook f;
-    f.angry = true;
-    f.jaws = true;
-    f.smile = false;
-    if (boss == 0) {  // Shark: long, pointed, swept fins, a blade fin on the back.
-        f.body = rgb(0x56708a);
-        f.light = rgb(0xb8cad8);
-        f.fin = rgb(0x475e76);
-        f.fin_tip = rgb(0x8aa2b8);
-        f.mark = rgb(0x2a3848);
-        f.width = 0.19f;
-        f.nose = 0.5f;
-        f.root = -0.26f;
-        f.widest = 0.55f;
-        f.nose_round = 0.9f;
-        f.peduncle = 0.04f;
-        f.tail = Tail::Lunate;
-        f.tail_len = 0.28f;
-        f.tail_span = 0.22f;
-        f.fins = Fins::Swept;
-        f.fin_size = 1.35f;
-        f.dorsal = true;
-        f.eye = 0.04f;
-    } else {  // Angler: a huge round head, needle teeth and a glowing lure.
-        f.body = rgb(0x4a2f5a);
-        f.light = rgb(0x8f6aa0);
-        f.fin = rgb(0x3a2248);
-        f.fin_tip = rgb(0x7a5a90);
-        f.mark = rgb(0xb8f0a0);
-        f.width = 0.33f;
-        f.nose = 0.4f;
-        f.root = -0.2f;
-        f.widest = 0.68f;
-        f.nose_round = 0.35f;
-        f.rise = 0.7f;
-        f.peduncle = 0.06f;
-        f.pattern = Pattern::Freckles;
-        f.marks = 14;
-        f.seed = 3;
-        f.tail = Tail::Fan;
-        f.tail_len = 0.26f;
-        f.tail_span = 0.14f;
-        f.fins = Fins::Frilly;
-        f.fin_size = 1.2f;
-        f.lure = true;
-        f.eye = 0.045f;
-    }
-    return f;
-}
-
-FishLook playable_look(int index) {
-    FishLook f;
-    f.eye = 0.068f;
-    switch (index) {
-        case 0:  // Finn: a clownfish, orange with white bands edged in black.
-            f.body = rgb(0xff7a1a);
-            f.light = rgb(0xffc070);
-            f.fin = rgb(0xf06a10);
-            f.fin_tip = rgb(0x2a1a10);
-            f.mark = rgb(0xffffff);
-            f.mark_edge = rgb(0x1e1410);
-            f.width = 0.21f;
-            f.pattern = Pattern::Bands;
-            f.marks = 3;
-            f.tail = Tail::Fan;
-            f.tail_span = 0.15f;
-            f.tail_len = 0.27f;
-            f.fins = Fins::Round;
-            break;
-        case 1:  // Coral: red with cream spots and frilly fins.
-            f.body = rgb(0xf2484a);
-            f.light = rgb(0xffa090);
-            f.fin = rgb(0xe03a48);
-            f.fin_tip = rgb(0xffd0b0);
-            f.mark = rgb(0xfff0d0);
-            f.pattern = Pattern::Spots;
-            f.marks = 7;
-            f.seed = 21;
-            f.tail = Tail::Veil;
-            f.tail_len = 0.3f;
-            f.tail_span = 0.2f;
-            f.fins = Fins::Frilly;
-            break;
-        case 2:  // Bubbles: a round sky-blue puffer dotted with bubbles.
-            f.body = rgb(0x5cc8f0);
-            f.light = rgb(0xc8f2ff);
-            f.fin = rgb(0x3aa8e0);
-            f.fin_tip = rgb(0xe0f8ff);
-            f.mark = rgb(0x8adcf8);
-            f.width = 0.26f;
-            f.widest = 0.48f;
-            f.root = -0.18f;
-            f.rise = 0.6f;
-            f.peduncle = 0.06f;
-            f.pattern = Pattern::Bubbles;
-            f.marks = 6;
-            f.seed = 9;
-            f.tail = Tail::Round;
-            f.tail_len = 0.22f;
-            f.tail_span = 0.12f;
-            f.fins = Fins::Round;
-            f.eye = 0.075f;
-            break;
-        case 3:  // Marina: slender aquamarine with a golden back stripe and long fins.
-            f.body = rgb(0x1fc8b0);
-            f.light = rgb(0xa8f8e8);
-            f.fin = rgb(0x18a898);
-            f.fin_tip = rgb(0xd8fff4);
-            f.mark = rgb(0xffd050);
-            f.width = 0.15f;
-            f.nose = 0.44f;
-            f.root = -0.18f;
-            f.pattern = Pattern::BackStripe;
-            f.tail = Tail::Veil;
-            f.tail_len = 0.32f;
-            f.tail_span = 0.2f;
-            f.fins = Fins::Long;
-            break;
-        case 4:  // Goldie: a goldfish with a double fan tail.
-            f.body = rgb(0xffa81e);
-            f.light = rgb(0xffe27a);
-            f.fin = rgb(0xff8c10);
-            f.fin_tip = rgb(0xfff0b0);
-            f.mark = rgb(0xff6a00);
-            f.width = 0.22f;
-            f.widest = 0.5f;
-            f.root = -0.14f;
-            f.nose = 0.4f;
-            f.pattern = Pattern::Freckles;
-            f.marks = 5;
-            f.seed = 4;
-            f.tail = Tail::Butterfly;
-            f.tail_len = 0.34f;
-            f.tail_span = 0.24f;
-            f.fins = Fins::Round;
-            break;
-        default:  // Neptune: royal blue with gold trim and a crown along its back.
-            f.body = rgb(0x2a3fd0);
-            f.light = rgb(0x8a9cff);
-            f.fin = rgb(0x6a2ad0);
-            f.fin_tip = rgb(0xffd860);
-            f.mark = rgb(0xffd040);
-            f.width = 0.19f;
-            f.nose = 0.45f;
-            f.nose_round = 0.8f;
-            f.root = -0.22f;
-            f.pattern = Pattern::ThinBands;
-            f.marks = 4;
-            f.crest = true;
-            f.tail = Tail::Lunate;
-            f.tail_len = 0.27f;
-            f.tail_span = 0.2f;
-            f.fins = Fins::Swept;
-            f.fin_size = 0.8f;
-            break;
-    }
-    return f;
-}
-
 // ---- placing a fish in a picture
 
 // The tail swings to one side: points behind the pivot move sideways, more so the further back.
@@ -879,22 +558,22 @@ namespace detail {
 
 void make_fish_pictures(Pictures& out) {
     // Ordinary fish: 0.75 x 1 world units at scale 1.
-    for (int kind = 0; kind < 7; ++kind) {
-        const FishLook look = kind_look(kind);
+    for (int kind = 0; kind < kFishKindCount; ++kind) {
+        const FishLook& look = kFishKinds[kind].look;
         for (const bool second : {false, true})
             out.push_back(fish_in_box(look, fish_picture(kind, second), {96.0f, 128.0f}, 128.0f,
                                       112.0f, second ? -0.13f : 0.13f));
     }
     // Bosses: 14.4 x 17.6 world units at scale 1 (about 3.5 long at their spawn scale 0.2).
-    for (int boss = 0; boss < 2; ++boss) {
-        const FishLook look = boss_look(boss);
+    for (int boss = 0; boss < static_cast<int>(std::size(kBossLooks)); ++boss) {
+        const FishLook& look = kBossLooks[boss];
         for (const bool second : {false, true})
             out.push_back(fish_in_box(look, boss_picture(boss, second), {144.0f, 176.0f}, 10.0f,
                                       150.0f, second ? -0.11f : 0.11f));
     }
     // Playable fish: 6.75 x 9 world units at scale 1 (0.9 long at the spawn scale 0.1).
-    for (int index = 0; index < 6; ++index) {
-        const FishLook look = playable_look(index);
+    for (int index = 0; index < static_cast<int>(std::size(kPlayableLooks)); ++index) {
+        const FishLook& look = kPlayableLooks[index];
         for (const bool second : {false, true})
             out.push_back(fish_in_box(look, playable_picture(index, second), {96.0f, 128.0f},
                                       128.0f / 9.0f, 112.0f, second ? -0.13f : 0.13f));

@@ -1,8 +1,6 @@
 #include "game/fish/enemy_fish_behaviour.h"
 
-#include <array>
-#include <string_view>
-
+#include "game/art/fish_kinds.h"
 #include "game/flow/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -14,13 +12,12 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kColourTags = {"Green", "Blue",   "DarkBlue", "Pink",
-                                                         "White", "Yellow", "Purple"};
 constexpr float kFleeSeconds = 4.0f;
 
-bool has_colour_tag(const fb::SceneObject& fish) {
-    for (std::string_view tag : kColourTags)
-        if (fish.compare_tag(tag)) return true;
+// A fish of a kind that swims off from the player (its colour tag says which kind it is).
+bool flees_from_player(const fb::SceneObject& fish) {
+    for (const art::FishKind& kind : art::kFishKinds)
+        if (kind.flee == art::Flee::FromPlayer && fish.compare_tag(kind.tag)) return true;
     return false;
 }
 
@@ -52,7 +49,7 @@ void EnemyFishBehaviour::on_contact_stay(fb::Collider& other) {
     const fb::SceneObject& fish = object();
     const int eaten = GameManager::Eaten_ObjectiveFishCount;
     const int objective = GameManager::ObjectiveFishCount;
-    if (has_colour_tag(fish)) {
+    if (flees_from_player(fish)) {
         if (other.object().compare_tag("Player")) RunAway();
     } else if (fish.compare_tag("Boss")) {
         // The boss hunts a player who is not strong enough yet, whatever touches it.

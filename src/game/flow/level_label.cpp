@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/art/art.h"
+#include "game/art/fish_kinds.h"
 #include "game/flow/game_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -19,8 +20,8 @@ void LevelLabel::on_start() {
 
 void ObjectivePicture::on_start() {
     auto image = object().get_component<fb::Image>();
-    for (int kind = 0; kind < static_cast<int>(std::size(art::kFishKindNames)); ++kind) {
-        if (art::kFishKindNames[kind] != GameManager::ObjectiveFish_Name) continue;
+    for (int kind = 0; kind < art::kFishKindCount; ++kind) {
+        if (art::kFishKinds[kind].name != GameManager::ObjectiveFish_Name) continue;
         fb::PictureRef picture = art::picture(art::fish_picture(kind));
         // Fitted into the element's square, keeping the picture's shape.
         if (auto rect = object().get_component<fb::UiRect>()) {

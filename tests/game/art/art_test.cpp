@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/art/art.h"
+#include "game/art/fish_kinds.h"
 #include "game/art/sound_library.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
@@ -23,7 +24,7 @@ namespace art = game::art;
 
 std::vector<std::string> all_picture_names() {
     std::vector<std::string> names;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < art::kFishKindCount; ++k) {
         names.push_back(art::fish_picture(k));
         names.push_back(art::fish_picture(k, true));
     }
@@ -157,7 +158,8 @@ struct FishCase {
 
 std::vector<FishCase> fish_cases() {
     std::vector<FishCase> out;
-    for (int k = 0; k < 7; ++k) out.push_back({art::fish_picture(k), 1.0f, 0.8f, 1.2f});
+    for (int k = 0; k < art::kFishKindCount; ++k)
+        out.push_back({art::fish_picture(k), 1.0f, 0.8f, 1.2f});
     for (int b = 0; b < 2; ++b) out.push_back({art::boss_picture(b), 0.2f, 3.0f, 4.0f});
     for (int p = 0; p < 6; ++p) out.push_back({art::playable_picture(p), 0.1f, 0.8f, 1.0f});
     return out;
@@ -194,12 +196,13 @@ TEST_F(ArtTest, FishFaceUpAreSizedForTheirScaleAndWiggle) {
 
 TEST_F(ArtTest, FishKindsDifferInOutlineNotOnlyInColour) {
     std::vector<std::vector<bool>> shapes;
-    for (int k = 0; k < 7; ++k) shapes.push_back(silhouette(*art::picture(art::fish_picture(k))));
+    for (int k = 0; k < art::kFishKindCount; ++k)
+        shapes.push_back(silhouette(*art::picture(art::fish_picture(k))));
     const int cells = static_cast<int>(shapes[0].size());
-    for (int i = 0; i < 7; ++i)
-        for (int j = i + 1; j < 7; ++j) {
+    for (int i = 0; i < art::kFishKindCount; ++i)
+        for (int j = i + 1; j < art::kFishKindCount; ++j) {
             EXPECT_GT(differing_cells(shapes[i], shapes[j]), cells / 25)
-                << art::kFishKindNames[i] << " and " << art::kFishKindNames[j] << " look alike";
+                << art::kFishKinds[i].name << " and " << art::kFishKinds[j].name << " look alike";
         }
 }
 

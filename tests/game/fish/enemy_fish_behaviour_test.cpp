@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "fish_fixture.h"
+#include "game/art/fish_kinds.h"
 #include "game/fish/enemy_fish_behaviour.h"
 #include "game/fish/patrol.h"
 
@@ -61,6 +63,21 @@ TEST_F(FleeTest, WhoFleesFromWhat) {
         EXPECT_EQ(fleeing(f), c.flees) << c.fish_tag << " touched by " << c.other_tag;
         EXPECT_EQ(log.count("Run Away"), c.flees ? 1u : 0u)
             << c.fish_tag << " touched by " << c.other_tag;
+        f->destroy();
+        t->destroy();
+        frames(1);
+    }
+}
+
+// A new fish kind's row says how it flees, and a fish with the row's tag does so: from the
+// player at once, or (a kind without a colour tag's behaviour) not before the objective is met.
+TEST_F(FleeTest, EachFishKindFleesAsItsRowSays) {
+    for (const art::FishKind& kind : art::kFishKinds) {
+        set_counts(0, 5);
+        auto f = fish<EnemyFishBehaviour>(std::string(kind.tag), {0, 0, 0});
+        auto t = toucher("Player", {0, 0, 0});
+        frames(1);
+        EXPECT_EQ(fleeing(f), kind.flee == art::Flee::FromPlayer) << kind.name;
         f->destroy();
         t->destroy();
         frames(1);

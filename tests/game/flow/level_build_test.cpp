@@ -9,6 +9,7 @@
 
 #include "flow_fixture.h"
 #include "game/art/art.h"
+#include "game/art/fish_kinds.h"
 #include "game/fish/enemy_fish_behaviour.h"
 #include "game/fish/indicator_script.h"
 #include "game/fish/patrol.h"
@@ -17,6 +18,7 @@
 #include "game/player/player_fish.h"
 #include "platform/core/random.h"
 #include "platform/render/sprite.h"
+#include "platform/render/vector_art.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/world_text.h"
@@ -138,7 +140,7 @@ TEST_F(LevelBuild, ObjectiveCountAndLabelInEveryMode) {
     }
     start(0, /*tutorial=*/true);
     EXPECT_EQ(GameManager::ObjectiveFishCount, 10);
-    EXPECT_EQ(GameManager::ObjectiveFish_Name, art::kFishKindNames[5]);
+    EXPECT_EQ(GameManager::ObjectiveFish_Name, art::kFishKinds[art::kTutorialKind].name);
     EXPECT_EQ(gm().ObjectiveFishCount_Text->text(), "0 / 10");
     // The tutorial makes its ten and no more.
     EXPECT_EQ(objective_copies(*this, GameManager::ObjectiveFish_Name), 10);
@@ -148,6 +150,27 @@ TEST_F(LevelBuild, ObjectiveCountAndLabelInEveryMode) {
         EXPECT_EQ(fish->name(), GameManager::ObjectiveFish_Name);
 }
 
+// A fish kind is one row of art::kFishKinds (the recipe in docs/ARCHITECTURE.md): the scene
+// makes every row's template, in the row's place, named and tagged as the row says, with both
+// of its pictures registered and drawn.
+TEST_F(LevelBuild, EveryFishKindRowHasATemplateAndItsPictures) {
+    start(3);
+    ASSERT_EQ(pooler().SmallFish_List.count(), art::kFishKindCount);
+    for (int k = 0; k < art::kFishKindCount; ++k) {
+        const art::FishKind& kind = art::kFishKinds[k];
+        SCOPED_TRACE(std::string(kind.name));
+        const fb::SceneObject& t = pooler().SmallFish_List[k].checked();
+        EXPECT_EQ(t.name(), kind.name);
+        EXPECT_TRUE(t.compare_tag(kind.tag));
+        for (const bool second : {false, true}) {
+            const fb::PictureRef picture =
+                fb::PictureLibrary::shared().find(art::fish_picture(k, second));
+            ASSERT_TRUE(picture);
+            EXPECT_FALSE(picture->mesh().indices.empty());
+        }
+    }
+}
+
 TEST_F(LevelBuild, FishAreFittedAsTheirKindRequires) {
     start(3);
     const auto is_fitted = [](const fb::SceneObject& f) {
@@ -155,8 +178,8 @@ TEST_F(LevelBuild, FishAreFittedAsTheirKindRequires) {
                f.child_ref(0).get_component<FishPolygonCollider>() &&
                f.get_component<fb::CircleCollider>()->is_trigger();
     };
-    const std::set<std::string> kinds(std::begin(art::kFishKindNames),
-                                      std::end(art::kFishKindNames));
+    std::set<std::string, std::less<>> kinds;
+    for (const art::FishKind& kind : art::kFishKinds) kinds.emplace(kind.name);
     for (const auto& fish : pooler().PooledObjects) {
         EXPECT_TRUE(is_fitted(*fish));
         EXPECT_TRUE(kinds.count(fish->name()));

@@ -27,7 +27,7 @@ class ShopTest : public MetaTest {
 
 TEST_F(ShopTest, TheTableGivesAFreeFirstFishCoinFishAndVideoFish) {
     auto rows = shop_rows();
-    ASSERT_EQ(rows.size(), 6u);
+    ASSERT_EQ(rows.size(), std::size(art::kPlayableNames));
     EXPECT_FALSE(rows[0].Ads);
     int coin_rows = 0, ad_rows = 0;
     for (std::size_t i = 1; i < rows.size(); ++i) {

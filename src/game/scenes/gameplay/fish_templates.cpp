@@ -1,8 +1,10 @@
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/art/art.h"
+#include "game/art/fish_kinds.h"
 #include "game/art/tail_wiggle.h"
 #include "game/fish/fish_scales.h"
 #include "game/fish/number_outline.h"
@@ -25,7 +27,9 @@ using fb::SceneObject;
 // Starting speeds of the six playable fish (world units per second). The wanderers swim at 1,
 // so even the first fish catches them; better fish are a little faster. A speed pickup adds
 // 2 for ten seconds and then resets every fish to the common base of 2.
-constexpr float kPlayerSpeeds[6] = {2.0f, 2.2f, 2.4f, 2.6f, 2.8f, 3.0f};
+constexpr float kPlayerSpeeds[] = {2.0f, 2.2f, 2.4f, 2.6f, 2.8f, 3.0f};
+static_assert(std::size(kPlayerSpeeds) == std::size(art::kPlayableNames),
+              "one starting speed per playable fish");
 
 // 120 copies per batch: the first chunk fills the sea with 100 fish (a lively screen, one
 // fish per ~9 square units of the wander square) and leaves 20 to top it up as the player
@@ -99,8 +103,9 @@ void add_number_label(const Handle<SceneObject>& root, float root_scale, float f
 // An ordinary fish kind: circle trigger on the root (what it senses the player with), the
 // mouth on child 0, the picture on child 1.
 Handle<SceneObject> fish_template(fb::Engine& engine, int kind) {
-    Handle<SceneObject> fish = engine.create_template(std::string(art::kFishKindNames[kind]));
-    fish->set_tag(std::string(art::kFishKindTags[kind]));
+    const art::FishKind& row = art::kFishKinds[kind];
+    Handle<SceneObject> fish = engine.create_template(std::string(row.name));
+    fish->set_tag(std::string(row.tag));
     fish->add_component<fb::CircleCollider>(0.8f * kFishLength)->set_trigger(true);
     Handle<SceneObject> mouth = fish->create_child("Mouth");
     mouth->add_component<fb::PolygonCollider>(fish_outline(kFishLength * 0.5f, kFishLength * 0.25f))
@@ -164,12 +169,14 @@ Handle<SceneObject> player_template(fb::Engine& engine, int index) {
 }  // namespace
 
 void build_fish_templates(fb::Engine& engine, const Managers& m) {
-    for (int kind = 0; kind < 7; ++kind) m.pooler->SmallFish_List.add(fish_template(engine, kind));
-    for (int boss = 0; boss < 2; ++boss) m.pooler->BossFish.add(boss_template(engine, boss));
+    for (int kind = 0; kind < art::kFishKindCount; ++kind)
+        m.pooler->SmallFish_List.add(fish_template(engine, kind));
+    for (int boss = 0; boss < static_cast<int>(std::size(art::kBossNames)); ++boss)
+        m.pooler->BossFish.add(boss_template(engine, boss));
     m.pooler->AmountToPool = kAmountToPool;
     // The shop's rows (prices in coins, or a video) are the economy's one table: shop_rows().
     const std::vector<FishShop::PriceAndAds> rows = shop_rows();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(art::kPlayableNames)); ++i) {
         m.gm->PlayerFish_List.add(player_template(engine, i));
         m.gm->PlayerFish_Icons_List.add(art::picture(art::playable_icon(i)));
         m.shop->Fish_Sprites.add(art::picture(art::playable_preview(i)));
