@@ -47,7 +47,8 @@ GameApp::GameApp(const GameAppOptions& options, fb::DrawList* list)
     m_world = std::make_unique<fb::WorldRenderer>(e, *m_list);
     m_ui = std::make_unique<fb::UiSystem>(e, m_list);
     m_ui->set_clear_on_draw(false);  // the world renderer clears the list and draws first
-    m_ui->set_world_to_screen([](const glm::vec3& world) { return fb::world_to_window(world); });
+    m_ui->set_world_to_screen(
+        [](const glm::vec3& world) { return fb::world_to_drawn_window(world); });
 
     AdsManager::service = m_ads.get();
     AdsManager::analytics = m_analytics.get();

@@ -1,6 +1,7 @@
 #include "app/scenario/dump.h"
 
 #include "app/game_app.h"
+#include "game/feel/effects.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/object_pooler.h"
 #include "game/flow/panels_manager.h"
@@ -51,6 +52,8 @@ json player() {
             {"x", p.x},
             {"y", p.y},
             {"scale", fish.local_scale().x},
+            // The fish's length in world units, as drawn.
+            {"size", game::fish_length(fish)},
             {"speed", pc ? json(pc->Speed) : json(nullptr)},
             {"stopped", pc ? json(pc->Stopped) : json(nullptr)},
             // Wholly on screen and off the HUD and the joystick.
@@ -200,6 +203,14 @@ json make_dump(game::GameApp& app) {
                        return game::GameManager::Instance->BgSound->mute();
                    })}};
     d["shop"] = section(shop);
+    // The effects of play: live particles and pop-ups, and everything made since the scene
+    // loaded (particles, pop-ups and flying coins).
+    d["effects"] = section([&]() -> json {
+        const game::Effects& fx = game::Effects::Instance.checked();
+        return {{"particles", fx.live_particles()},
+                {"popups", fx.live_popups()},
+                {"total", fx.total()}};
+    });
     return d;
 }
 

@@ -50,6 +50,14 @@ void set_music(fb::AudioSource& source);
 // tail bent the other way: "fish_yellow_b" (the tail wiggle).
 std::string fish_picture(int kind, bool second_frame = false);
 
+// The body colour and the lit colour of a fish named after its kind or boss ("Green",
+// "Shark"); a neutral grey pair for any other name.
+struct FishColors {
+    fb::Rgba body;
+    fb::Rgba light;
+};
+FishColors fish_colors(std::string_view fish_name);
+
 // Bosses: larger and more menacing.
 inline constexpr std::string_view kBossNames[2] = {"Shark", "Angler"};
 std::string boss_picture(int boss, bool second_frame = false);  // "boss_shark", "boss_shark_b"

@@ -583,4 +583,13 @@ void make_fish_pictures(Pictures& out) {
 }
 
 }  // namespace detail
+
+FishColors fish_colors(std::string_view fish_name) {
+    for (const FishKind& kind : kFishKinds)
+        if (fish_name == kind.name) return {kind.look.body, kind.look.light};
+    for (std::size_t boss = 0; boss < std::size(kBossLooks); ++boss)
+        if (fish_name == kBossNames[boss]) return {kBossLooks[boss].body, kBossLooks[boss].light};
+    return {rgb(0x8898a8), rgb(0xd0dce8)};
+}
+
 }  // namespace game::art

@@ -8,6 +8,7 @@
 
 #include "game/art/art.h"
 #include "game/art/effects.h"
+#include "game/feel/feel.h"
 #include "game/fish/fish_scales.h"
 #include "game/fish/indicator_script.h"
 #include "game/flow/keys.h"
@@ -210,6 +211,7 @@ void GameManager::ShowSimpleAds() {
 }
 
 void GameManager::LevelComplete() {
+    feel::level_complete();
     player_fish().set_active(false);
     PanelsManager::Instance->show(Panel::LevelComplete);
     fb::Log::line("Level Completed");

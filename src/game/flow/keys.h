@@ -12,6 +12,8 @@
 // | PlayerFishIndex   | selected playable fish                   | 0                   |
 // | Unlock<n>         | fish n unlocked (only exactly 1 counts)  | 0                   |
 // | isConsentYes      | consent answer (only presence is read)   | absent: ask         |
+// | Vibration         | vibrate at the events of play            | 1 (on)              |
+// | ReduceMotion      | calmer effects (game/feel/feel_settings) | the system's choice |
 
 #include <string>
 #include <string_view>
@@ -25,6 +27,8 @@ inline constexpr std::string_view Tutorial = "Tutorial";
 inline constexpr std::string_view BossTutorial = "BossTutorial";
 inline constexpr std::string_view PlayerFishIndex = "PlayerFishIndex";
 inline constexpr std::string_view isConsentYes = "isConsentYes";
+inline constexpr std::string_view Vibration = "Vibration";
+inline constexpr std::string_view ReduceMotion = "ReduceMotion";
 
 // "Unlock" followed by the fish index in decimal, no separator: Unlock3, Unlock12.
 inline std::string Unlock(int fish_index) {

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <string>
+#include "game/feel/feel.h"
 
 #include "game/art/art.h"
 #include "game/art/effects.h"
+#include "game/feel/feel.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/panels_manager.h"
 #include "game/meta/ads_manager.h"
@@ -86,6 +88,7 @@ std::string death_cause_text(DeathCause cause) {
 
 void OfferRevive() {
     GameManager& gm = GameManager::Instance.checked();
+    feel::death();
     gm.invoke("EnableNoThanks", kNoThanksDelay);
     Revive::Instance->TimeRemaining = kCountdownSeconds;
     PanelsManager::Instance->show(Panel::Revive);

@@ -4,6 +4,7 @@
 
 #include "game/art/art.h"
 #include "game/art/effects.h"
+#include "game/feel/feel.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/keys.h"
 #include "game/flow/object_pooler.h"
@@ -40,9 +41,11 @@ void FishPolygonCollider::on_contact_begin(fb::Collider& other) {
 
     // 2. An objective bite counts while the objective is open. Every later step reads the
     // counts again.
+    bool counted = false;
     if (f.name() == GameManager::ObjectiveFish_Name) {
         fb::Device::vibrate();
         if (GameManager::Eaten_ObjectiveFishCount < GameManager::ObjectiveFishCount) {
+            counted = true;
             ++GameManager::Eaten_ObjectiveFishCount;
             const float n = static_cast<float>(ObjectPooler::Instance->ObjectiveFish_List.count());
             const float step = 1.0f / n;
@@ -76,6 +79,7 @@ void FishPolygonCollider::on_contact_begin(fb::Collider& other) {
                 prefs::SetInt(keys::BossTutorial, 1);
             }
             art::play_effect(art::kBite);
+            feel::bite(f, true);
             f.destroy();
         }
     }
@@ -84,6 +88,7 @@ void FishPolygonCollider::on_contact_begin(fb::Collider& other) {
     if (!f.compare_tag("Boss")) {
         grow_and_refresh_stamina();
         art::play_effect(art::kBite);
+        feel::bite(f, counted);
         f.destroy();
         // f is still live until the end of the frame: it leaves these lists at a later purge.
         ObjectPooler& pooler = *ObjectPooler::Instance;

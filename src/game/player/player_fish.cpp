@@ -2,6 +2,7 @@
 
 #include "game/art/art.h"
 #include "game/art/effects.h"
+#include "game/feel/feel.h"
 #include "game/fish/fish_scales.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/keys.h"
@@ -82,6 +83,7 @@ void PlayerFish::ChangeFishScale() {
     if (s.x < kPlayerMaxScale && s.y < kPlayerMaxScale && s.z < kPlayerMaxScale) {
         s += glm::vec3(kGrowthStep);
         fish.set_local_scale(s);
+        feel::grow();
     }
     fb::Log::line(vector_text(fish.local_scale()));
     fb::Log::line("Func Called");
@@ -102,11 +104,13 @@ void PlayerFish::on_contact_begin(fb::Collider& other) {
     if (!taken && c.compare_tag("StaminaUp")) {
         gm.StaminaUp();
         art::play_effect(art::kPowerUp);
+        feel::pickup(c, false);
         c.destroy();
     } else if (!taken && c.compare_tag("SpeedUp")) {
         gm.IncreaseSpeed();
         gm.invoke("ResetSpeed", kSpeedBoostSeconds);
         art::play_effect(art::kPowerUp);
+        feel::pickup(c, true);
         c.destroy();
     }
 

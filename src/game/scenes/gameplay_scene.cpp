@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/feel/effects.h"
 #include "game/flow/fps.h"
 #include "game/player/virtual_joystick.h"
 #include "game/scenes/gameplay/builders.h"
@@ -54,6 +55,9 @@ void build_gameplay_scene(fb::Engine& engine) {
     play->add_binding(m.panels, "HideSpecific_Panel", panel_index(Panel::MainMenu));
     play->add_binding(m.panels, "ShowPanel", panel_index(Panel::InGame));
     play->add_binding(m.gm, "PlayGame");
+
+    // Last, so that it steps after the camera has followed the fish and draws over the world.
+    engine.create_object("Effects")->add_component<Effects>();
 }
 
 }  // namespace game

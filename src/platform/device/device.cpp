@@ -13,6 +13,7 @@ struct DeviceState {
     LoggingDevice logging;
     DeviceBackend* backend = nullptr;
     std::string package_id{Device::kDefaultPackageIdentifier};
+    bool vibration = true;
 };
 
 DeviceState& state() {
@@ -68,10 +69,28 @@ bool is_web_address(std::string_view url) {
            std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-namespace {}  // namespace
-
 void Device::vibrate() {
-    backend().vibrate();
+    if (state().vibration) backend().vibrate();
+}
+
+void Device::vibrate_pattern(std::span<const int> on_off_ms) {
+    if (state().vibration && !on_off_ms.empty()) backend().vibrate_pattern(on_off_ms);
+}
+
+void Device::set_vibration_enabled(bool enabled) {
+    state().vibration = enabled;
+}
+
+bool Device::vibration_enabled() {
+    return state().vibration;
+}
+
+bool Device::can_quit() {
+    return backend().can_quit();
+}
+
+bool Device::prefers_reduced_motion() {
+    return backend().prefers_reduced_motion();
 }
 
 bool Device::open_url(std::string_view url) {
@@ -107,6 +126,7 @@ DeviceBackend& Device::backend() {
 void Device::reset() {
     state().backend = nullptr;
     state().package_id = std::string(kDefaultPackageIdentifier);
+    state().vibration = true;
 }
 
 }  // namespace fb

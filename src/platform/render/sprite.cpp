@@ -15,6 +15,12 @@ CameraView Camera::view() const {
     return CameraView{{p.x, p.y}, m_half_height};
 }
 
+CameraView Camera::drawn_view() const {
+    CameraView v = view();
+    v.center += m_draw_offset;
+    return v;
+}
+
 Handle<Camera> Camera::main() {
     if (!Engine::has_current()) return {};
     return Engine::current().find_component<Camera>();
@@ -57,6 +63,11 @@ glm::vec3 window_to_world(glm::vec2 window_px) {
     return window_to_world(window_px, main_view(), Screen::window_size());
 }
 
+glm::vec2 world_to_drawn_window(const glm::vec3& world) {
+    Handle<Camera> cam = Camera::main();
+    return world_to_window(world, cam ? cam->drawn_view() : CameraView{}, Screen::window_size());
+}
+
 glm::mat3 sprite_transform(const SpriteRenderer& sprite, const CameraView& view,
                            glm::vec2 window_size_px) {
     const SceneObject& o = sprite.object();
@@ -65,8 +76,9 @@ glm::mat3 sprite_transform(const SpriteRenderer& sprite, const CameraView& view,
     // Seen along z, the rotation's x and y axes projected onto the screen plane.
     const glm::mat3 r = glm::mat3_cast(o.rotation());
     const float ppu = sprite.picture() ? sprite.picture()->pixels_per_unit() : 1.0f;
-    const float sx = scale.x / ppu * (sprite.flip_x() ? -1.0f : 1.0f);
-    const float sy = scale.y / ppu;
+    const glm::vec2 stretch = sprite.draw_scale();
+    const float sx = scale.x * stretch.x / ppu * (sprite.flip_x() ? -1.0f : 1.0f);
+    const float sy = scale.y * stretch.y / ppu;
     glm::mat3 local(1.0f);
     local[0] = glm::vec3(r[0][0] * sx, r[0][1] * sx, 0.0f);
     local[1] = glm::vec3(r[1][0] * sy, r[1][1] * sy, 0.0f);
@@ -99,7 +111,7 @@ void WorldRenderer::draw() {
     Handle<Camera> cam = Camera::main();
     if (!cam) return;
     const glm::vec2 window = Screen::window_size();
-    const CameraView view = cam->view();
+    const CameraView view = cam->drawn_view();
     m_list.add_rect(DrawRect{{0.0f, 0.0f}, window, cam->background(), 0.0f}, kWorldLayer);
 
     // The visible world rectangle, for skipping sprites that are wholly outside it.

@@ -44,6 +44,10 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
     // Hidden sprites keep their object and components; they are only not drawn.
     bool visible() const { return m_visible; }
     void set_visible(bool visible) { m_visible = visible; }
+    // A stretch of the drawn picture along its own x and y (1, 1: as it is), for effects
+    // that squash a sprite for a moment; nothing but the drawing reads it.
+    glm::vec2 draw_scale() const { return m_draw_scale; }
+    void set_draw_scale(glm::vec2 scale) { m_draw_scale = scale; }
 
   private:
     PictureRef m_picture;
@@ -51,6 +55,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
     int m_sorting_order = 0;
     bool m_flip_x = false;
     bool m_visible = true;
+    glm::vec2 m_draw_scale{1.0f};
 };
 
 // What a camera sees: the world point at the window's centre and the half height in world
@@ -74,6 +79,12 @@ class Camera : public ComponentOf<Camera> {
     void set_background(Rgba color) { m_background = color; }
 
     CameraView view() const;
+    // An offset of the drawn world from the camera's position, world units (a screen shake):
+    // the world and its labels are drawn through drawn_view(), while view() and the
+    // world_to_window() functions, which the game's rules and the pointer use, ignore it.
+    glm::vec2 draw_offset() const { return m_draw_offset; }
+    void set_draw_offset(glm::vec2 offset) { m_draw_offset = offset; }
+    CameraView drawn_view() const;
 
     // The camera the world is drawn through: the first camera, in creation order, that is
     // enabled and active in the hierarchy. None when there is none (or no engine).
@@ -82,6 +93,7 @@ class Camera : public ComponentOf<Camera> {
   private:
     float m_half_height = 5.0f;
     Rgba m_background{12, 40, 72, 255};
+    glm::vec2 m_draw_offset{0.0f};
 };
 
 // Maps world x, y to window pixels (origin top left, y down) for a camera view and window.
@@ -92,6 +104,8 @@ glm::vec3 window_to_world(glm::vec2 window_px, const CameraView& view, glm::vec2
 // view (centre 0, 0; half height 5).
 glm::vec2 world_to_window(const glm::vec3& world);
 glm::vec3 window_to_world(glm::vec2 window_px);
+// Where a world point is drawn now: through the main camera's drawn_view().
+glm::vec2 world_to_drawn_window(const glm::vec3& world);
 
 // The transform from a sprite's mesh coordinates (pixels from the picture's centre, y up) to
 // window pixels.

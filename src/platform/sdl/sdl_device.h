@@ -1,6 +1,7 @@
 #pragma once
 // Device services through SDL: vibration with the first haptic device or a game
-// controller's rumble (else one log line "vibrate"), web addresses with SDL_OpenURL.
+// controller's rumble (else one log line "vibrate"), web addresses with SDL_OpenURL. In the
+// browser, vibration is the page's navigator.vibrate and the application cannot quit.
 
 #include <string>
 
@@ -21,6 +22,9 @@ class SdlDevice : public DeviceBackend {
 
     void vibrate() override;
     void open_url(const std::string& url) override;
+    void vibrate_pattern(std::span<const int> on_off_ms) override;
+    bool can_quit() const override;
+    bool prefers_reduced_motion() const override;
     // The controller whose rumble serves as vibration when there is no haptic device.
     void set_controller(_SDL_GameController* controller) { m_controller = controller; }
 

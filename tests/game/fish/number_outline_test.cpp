@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "fish_fixture.h"
+#include "game/art/art.h"
 #include "game/fish/number_outline.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/world_text.h"
 
 namespace game::test {
@@ -48,6 +50,30 @@ TEST_F(NumberOutlineTest, CopiesFollowTheLabelOneStepOffOnEachDiagonal) {
                 << fish_scale << ": " << corner.x << ", " << corner.y;
         holder->destroy();
         frames(1);
+    }
+}
+
+TEST_F(NumberOutlineTest, TheNumberFloatsAboveTheFishsBodyAsTheFishGrows) {
+    auto fish = make("Fish");
+    auto body = make("Body", fish);
+    body->add_component<fb::SpriteRenderer>(art::picture(art::playable_picture(0)));
+    auto holder = make("Number", fish);
+    holder->add_component<fb::WorldText>("");
+    holder->add_component<NumberOutline>();
+    auto label = make("Label", holder);
+    auto text = label->add_component<fb::WorldText>("3");
+    text->set_font_size(0.4f);
+    for (float scale : {0.1f, 0.25f}) {
+        fish->set_local_scale(glm::vec3(scale));
+        label->set_local_scale(glm::vec3(1.0f / 0.1f));
+        frames(1);
+        const glm::vec2 size = body->get_component<fb::SpriteRenderer>()->picture()->world_size();
+        const float half_length = 0.5f * std::max(size.x, size.y) * scale;
+        // Digits' ink is about 0.72 of the font size high, centred on the label.
+        const float ink_half = 0.36f * 0.4f * label->lossy_scale().y;
+        // The digits' lower edge stays off the body's farthest reach, whichever way it turns.
+        EXPECT_GE(text->offset().y - ink_half, half_length) << scale;
+        EXPECT_EQ(text->offset().x, 0.0f);
     }
 }
 
