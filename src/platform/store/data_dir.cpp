@@ -1,8 +1,13 @@
 #include "platform/store/data_dir.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fb {
 namespace {
@@ -35,6 +40,28 @@ Choice choose(const std::optional<fs::path>& flag) {
         "data folder: none of --data-dir, FINBITE_DATA_DIR, XDG_DATA_HOME or HOME is set");
 }
 
+// Creates `dir` and every missing folder above it, each mode 0700 whatever the umask: the
+// folders the game makes are its user's alone. Folders that were already there keep the
+// modes their owner gave them. Returns an empty text, else why it failed.
+std::string create_private_folders(const fs::path& dir) {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path p = dir; !p.empty() && !fs::exists(fs::symlink_status(p, ec));
+         p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;  // made by someone else meanwhile
+            return std::strerror(errno);
+        }
+        // The umask may have taken bits away from 0700; put them back.
+        ::chmod(it->c_str(), 0700);
+    }
+    return {};
+}
+
 }  // namespace
 
 fs::path resolve_data_dir(const std::optional<fs::path>& flag) {
@@ -46,12 +73,7 @@ fs::path resolve_data_dir(const std::optional<fs::path>& flag) {
         return DataDirError("data folder: cannot create " + dir.string() + " (from " +
                             choice.source + "): " + reason);
     };
-    const bool existed = fs::exists(dir, ec);
-    fs::create_directories(dir, ec);
-    if (ec) throw fail(ec.message());
-    // A folder the game creates is its user's alone, whatever the umask; a folder that was
-    // already there keeps the modes its owner gave it.
-    if (!existed) fs::permissions(dir, fs::perms::owner_all, ec);
+    if (std::string error = create_private_folders(dir); !error.empty()) throw fail(error);
     if (!fs::is_directory(dir, ec)) throw fail("it exists and is not a folder");
     return dir;
 }

@@ -6,9 +6,13 @@
 //   2. the environment variable FINBITE_DATA_DIR,
 //   3. $XDG_DATA_HOME/finbite (only an absolute XDG_DATA_HOME counts, as the XDG rules say),
 //   4. $HOME/.local/share/finbite.
-// The folder is created with its parents when missing, mode 0700 (files in it 0600). Relative paths
-// are taken against the current folder and returned absolute, so a later change of folder cannot
-// move the data.
+// The folder is created with its parents when missing, each folder it creates mode 0700 whatever
+// the umask (files in it 0600). Relative paths are taken against the current folder and
+// returned absolute, so a later change of folder cannot move the data.
+//
+// The headless runs of the program (the demo, scripts, the soak run) take only the flag and
+// otherwise play in a private temporary folder of their own, so that they never touch the
+// player's progress; main() decides that. A game holds its folder locked (data_dir_lock.h).
 
 #include <filesystem>
 #include <optional>

@@ -351,11 +351,16 @@ std::optional<fs::path> move_aside(const fs::path& file, std::string& error) {
 // Why an existing `path` must not be opened as the store, or an empty text. Only a regular
 // file is opened: a FIFO would block the start and a device could feed endless bytes. A file
 // this user may not read (left owned by another user, say) belongs to someone else to fix:
-// it is reported, never taken for damage. Sets `folder` when a folder stands in its place.
+// it is reported, never taken for damage, and so is a symbolic link to nothing. Sets `folder`
+// when a folder stands in its place.
 std::string cannot_open_reason(const fs::path& path, bool& folder) {
     folder = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
+        // A link that points nowhere: opening it would create the store wherever it points.
+        struct stat link {};
+        if (errno == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            return "it is a symbolic link to a file that does not exist";
         if (errno == ENOENT || errno == ENOTDIR) return {};
         if (errno == EACCES || errno == EPERM) return "this user may not read it";
         return std::strerror(errno);

@@ -526,6 +526,9 @@ TEST(Store, FileThatCannotBeUsedIsLeftAsItWasAndNothingIsSaved) {
     const std::vector<Case> cases = {
         {"file of another user", [&](const fs::path& f) { write_file(f, original); }, true},
         {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false},
+        // Followed, it would make a store wherever the link points, with the umask's mode.
+        {"link to a missing file",
+         [](const fs::path& f) { fs::create_symlink(f.parent_path() / "elsewhere.db", f); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -557,6 +560,8 @@ TEST(Store, FileThatCannotBeUsedIsLeftAsItWasAndNothingIsSaved) {
         if (c.other_user) {
             fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
             EXPECT_EQ(read_file(file), original);
+        } else if (fs::is_symlink(file)) {
+            EXPECT_FALSE(fs::exists(dir / "elsewhere.db"));
         } else {
             EXPECT_TRUE(fs::is_fifo(file));
         }
