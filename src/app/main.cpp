@@ -13,16 +13,19 @@
 #include <sstream>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
 #include "app/sdl_backend.h"
 #include "app/soak.h"
+#include "app/temporary_data_dir.h"
 #include "game/flow/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/text_file.h"
 #include "platform/render/screen.h"
 #include "platform/store/data_dir.h"
+#include "platform/store/data_dir_lock.h"
 
 namespace {
 
@@ -54,9 +57,37 @@ std::optional<glm::ivec2> parse_window_size(const std::string& text) {
     return glm::ivec2(w, h);
 }
 
-game::GameAppOptions options_for(const Flags& f, bool windowed) {
+// Exit statuses besides 0 (done), 1 (a failure) and 2 (a bad command line or script line).
+constexpr int kExitFolderInUse = 3;  // another game holds the data folder
+
+// The data folder of one run, locked for the run's life (data_dir_lock.h).
+struct RunFolder {
+    std::unique_ptr<fb::TemporaryDataDir> temporary;  // removed once the lock is let go
+    std::shared_ptr<fb::DataDirLock> lock;
+};
+
+// The player's folder: --data-dir, else FINBITE_DATA_DIR, XDG_DATA_HOME or HOME.
+RunFolder player_folder(const Flags& f) {
+    RunFolder folder;
+    std::optional<std::filesystem::path> flag;
+    if (f.data_dir) flag = *f.data_dir;
+    folder.lock = fb::DataDirLock::acquire(fb::resolve_data_dir(flag));
+    return folder;
+}
+
+// A headless run plays in --data-dir when given, else in a private temporary folder: the demo
+// accepts the consent card and plays a level, and none of that may reach the player's store.
+RunFolder headless_folder(const Flags& f) {
+    if (f.data_dir) return player_folder(f);
+    RunFolder folder;
+    folder.temporary = std::make_unique<fb::TemporaryDataDir>();
+    folder.lock = fb::DataDirLock::acquire(folder.temporary->path());
+    return folder;
+}
+
+game::GameAppOptions options_for(const Flags& f, bool windowed, const RunFolder& folder) {
     game::GameAppOptions o;
-    if (f.data_dir) o.session.data_dir = *f.data_dir;
+    o.session.locked_dir = folder.lock;
     o.session.seed = f.seed;
     o.session.frame_time_s = f.frame_time;
     o.ads = windowed ? game::windowed_ad_settings() : game::headless_ad_settings();
@@ -102,8 +133,9 @@ int run_script(const Flags& f) {
                   << e.what() << '\n';
         return 2;
     }
+    RunFolder folder = headless_folder(f);
     log_to_stdout();
-    game::GameApp app(options_for(f, false));
+    game::GameApp app(options_for(f, false, folder));
     fb::scenario::Runner runner(app, std::cout, fb::sdl_screenshot_renderers());
     int status = runner.run(steps);
     std::cout << (status == 0 ? "scenario passed" : "scenario failed") << std::endl;
@@ -114,15 +146,16 @@ int run_script(const Flags& f) {
 // error), what the bot did, a short summary and the state dump; the game's diagnostic lines
 // go to the log file only.
 int run_demo(const Flags& f) {
-    game::GameApp app(options_for(f, false));
-    // On a later launch the consent is already settled; calling it again only stores it again.
-    const std::string script =
-        "frames 2\n"
-        "call AdsManager.AcceptConsent\n"
-        "seconds 1.5\n"
-        "autoplay 120\n";
+    RunFolder folder = headless_folder(f);
+    game::GameApp app(options_for(f, false, folder));
     fb::scenario::Runner runner(app, std::cout);
-    int status = runner.run(fb::scenario::parse_script(script));
+    int status = runner.run(fb::scenario::parse_script("frames 2\n"));
+    // A first launch answers the consent card; on a later one the game is already at the menu.
+    if (status == 0 && fb::consent_card_up())
+        status =
+            runner.run(fb::scenario::parse_script("call AdsManager.AcceptConsent\n"
+                                                  "seconds 1.5\n"));
+    if (status == 0) status = runner.run(fb::scenario::parse_script("autoplay 120\n"));
     const auto& played = runner.last_autoplay();
     const int level = game::GameManager::Instance ? game::GameManager::Instance->LevelNumber : 0;
     char time[32];
@@ -144,7 +177,8 @@ int run_demo(const Flags& f) {
 }
 
 int run_soak(const Flags& f) {
-    game::GameApp app(options_for(f, false));
+    RunFolder folder = headless_folder(f);
+    game::GameApp app(options_for(f, false, folder));
     fb::SoakOptions o;
     o.wall_seconds = *f.soak_minutes * 60.0;
     o.shop = !f.no_shop;
@@ -160,8 +194,9 @@ int run_screenshot(const Flags& f) {
                   << error << ")\n";
         return 1;
     }
+    RunFolder folder = player_folder(f);
     fb::ScreenshotRunOptions o;
-    o.game = options_for(f, false);
+    o.game = options_for(f, false, folder);
     o.file = *f.screenshot;
     o.frames = f.frames;
     o.pixel_ratio = f.pixel_ratio;
@@ -183,15 +218,22 @@ int run_window(const Flags& f) {
                   << error << "); running the headless demo instead\n";
         return run_demo(f);
     }
-    fb::WindowRunOptions o;
-    // The bot plays without advertisement cards: nobody is there to close them.
-    o.game = options_for(f, !f.autoplay);
-    o.software = f.software;
-    o.pixel_ratio = f.pixel_ratio;
-    if (f.window_size) o.window_size = glm::ivec2(fb::Screen::window_size());
-    o.autoplay = f.autoplay;
-    o.fps_report = f.fps_report;
-    if (std::optional<int> status = sdl->run_window(o)) return *status;
+    std::optional<int> status;
+    {
+        // Locked before the window opens, so that a second game says so without one; let go
+        // before the demo below, which takes it again when it plays in --data-dir.
+        RunFolder folder = player_folder(f);
+        fb::WindowRunOptions o;
+        // The bot plays without advertisement cards: nobody is there to close them.
+        o.game = options_for(f, !f.autoplay, folder);
+        o.software = f.software;
+        o.pixel_ratio = f.pixel_ratio;
+        if (f.window_size) o.window_size = glm::ivec2(fb::Screen::window_size());
+        o.autoplay = f.autoplay;
+        o.fps_report = f.fps_report;
+        status = sdl->run_window(o);
+    }
+    if (status) return *status;
     return run_demo(f);
 }
 
@@ -212,7 +254,8 @@ int run(int argc, char** argv) {
                    "Real seconds per headless frame, 0.0001 to 1 (default 1/60)")
         ->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--data-dir", f.data_dir,
-                   "Folder for the store, the log and the settings (else FINBITE_DATA_DIR)");
+                   "Folder for the store, the log and the settings (else FINBITE_DATA_DIR; "
+                   "headless runs: else a temporary folder, removed at exit)");
     cli.add_flag("--software", f.software, "Draw the window with the software renderer");
     cli.add_option(
         "--window-size", f.window_size,
@@ -257,6 +300,10 @@ int run(int argc, char** argv) {
         if (f.headless && f.soak_minutes) return run_soak(f);
         if (f.headless) return f.script ? run_script(f) : run_demo(f);
         return run_window(f);
+    } catch (const fb::DataDirInUse& e) {
+        std::cerr << "finbite: " << e.what() << "\n  data folder: " << e.dir().string()
+                  << "\n  (close that game first, or give this one another --data-dir)\n";
+        return kExitFolderInUse;
     } catch (const fb::DataDirError& e) {
         std::cerr << "finbite: " << e.what() << '\n';
         return 1;

@@ -13,7 +13,9 @@ HeadlessSession::HeadlessSession(const HeadlessOptions& options) {
     if (!(options.frame_time_s > 0.0) || !std::isfinite(options.frame_time_s)) {
         throw std::invalid_argument("the frame time must be a positive number of seconds");
     }
-    m_data_dir = resolve_data_dir(options.data_dir);
+    m_lock = options.locked_dir ? options.locked_dir
+                                : DataDirLock::acquire(resolve_data_dir(options.data_dir));
+    m_data_dir = m_lock->dir();
     if (options.log_to_file) m_owns_log_file = Log::open_file(m_data_dir / "finbite.log");
     m_store = Store::open(store_file(m_data_dir));
     Random::seed(options.seed);

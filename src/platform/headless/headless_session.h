@@ -9,12 +9,16 @@
 #include <optional>
 
 #include "platform/core/engine.h"
+#include "platform/store/data_dir_lock.h"
 #include "platform/store/store.h"
 
 namespace fb {
 
 struct HeadlessOptions {
     std::optional<std::filesystem::path> data_dir;  // else FINBITE_DATA_DIR, XDG, HOME
+    // A data folder the caller has locked already (it then names the folder, and data_dir is
+    // not looked at): the program takes the lock before it opens a window.
+    std::shared_ptr<DataDirLock> locked_dir;
     std::uint64_t seed = 1;
     double frame_time_s = 1.0 / 60.0;
     bool log_to_file = true;  // <data dir>/finbite.log
@@ -22,8 +26,9 @@ struct HeadlessOptions {
 
 class HeadlessSession {
   public:
-    // Throws DataDirError when no data folder can be had, std::invalid_argument for a frame
-    // time that is not a positive number.
+    // Locks the data folder for the session's life (data_dir_lock.h). Throws DataDirError when
+    // no data folder can be had, DataDirInUse when another game holds it,
+    // std::invalid_argument for a frame time that is not a positive number.
     explicit HeadlessSession(const HeadlessOptions& options = {});
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
@@ -37,6 +42,7 @@ class HeadlessSession {
 
   private:
     std::filesystem::path m_data_dir;
+    std::shared_ptr<DataDirLock> m_lock;  // released after the store and the log file
     std::unique_ptr<Store> m_store;
     std::unique_ptr<Engine> m_engine;
     bool m_owns_log_file = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/data_dir_lock.h"
 #include "platform/store/store.h"
 #include "support/temp_dir.h"
 
@@ -118,13 +119,17 @@ TEST(DataDir, TheFolderAndTheStoreAreCreatedPrivateWhateverTheUmask) {
     const mode_t old_umask = ::umask(0);
     const fs::path resolved = resolve_data_dir(data);
     {
+        std::unique_ptr<DataDirLock> lock = DataDirLock::acquire(resolved);
         std::unique_ptr<Store> store = Store::open(store_file(resolved));
         store->set("Coins", 1);
     }
     ::umask(old_umask);
+    // The parent it had to make too, not only the data folder itself.
+    EXPECT_EQ(fs::status(dir / "new").permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(resolved).permissions(), fs::perms::owner_all);
-    EXPECT_EQ(fs::status(store_file(resolved)).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write);
+    for (const fs::path& file : {store_file(resolved), resolved / DataDirLock::kFileName})
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << file;
 }
 
 }  // namespace
