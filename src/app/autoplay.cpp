@@ -58,12 +58,15 @@ bool AutoplayBot::level_over() const {
     return pm && (pm->shown(game::Panel::Revive) || pm->shown(game::Panel::GameOver));
 }
 
-bool AutoplayBot::answer_consent() {
-    // Looked for only while the card is up: finding a button by its caption walks them all.
+bool consent_card_up() {
     const Handle<game::AdsManager> ads = game::AdsManager::Instance();
     SceneObject* card = ads ? ads->adsConcentPopup.get() : nullptr;
-    if (!card || !card->active_in_hierarchy()) return false;
-    return tap_button(m_app, "Accept");
+    return card && card->active_in_hierarchy();
+}
+
+bool AutoplayBot::answer_consent() {
+    // Looked for only while the card is up: finding a button by its caption walks them all.
+    return consent_card_up() && tap_button(m_app, "Accept");
 }
 
 bool AutoplayBot::press_play() {

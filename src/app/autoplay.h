@@ -15,6 +15,10 @@ class GameApp;
 
 namespace fb {
 
+// The advertising consent card is up (a first launch); on later launches the consent scene
+// goes straight on to play and the card is gone.
+bool consent_card_up();
+
 class AutoplayBot {
   public:
     explicit AutoplayBot(game::GameApp& app) : m_app(app) {}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
@@ -54,8 +55,9 @@ int run_soak(game::GameApp& app, const SoakOptions& options, std::ostream& out) 
     auto run = [&](const std::string& script) {
         return runner.run(scenario::parse_script(script)) == 0;
     };
-    run("ads rewarded on\nads interstitial on\nads duration 0.5\nframes 2\n"
-        "call AdsManager.AcceptConsent\nseconds 1.5\n");
+    run("ads rewarded on\nads interstitial on\nads duration 0.5\nframes 2\n");
+    // A first launch answers the consent card; a returning player's game is already in play.
+    if (consent_card_up()) run("call AdsManager.AcceptConsent\nseconds 1.5\n");
 
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] {

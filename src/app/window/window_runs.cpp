@@ -157,8 +157,15 @@ int run_screenshot(const ScreenshotRunOptions& o) {
     SdlApp sdl(so);
     game::GameApp app(o.game, &sdl.draw_list());
     app.start();
+    // The screenshot counts frames drawn. A pass that replaces its scene draws nothing (for
+    // a returning player the very first one: the consent scene goes straight on to play), so
+    // the passes run until the screenshot is taken, with a few to spare for such passes.
     sdl.request_screenshot(o.file, o.frames);
-    sdl.run(app.engine(), o.frames);
+    constexpr int kSceneChangesToSpare = 8;
+    for (int pass = 0; !sdl.screenshot_saved() && pass < o.frames + kSceneChangesToSpare &&
+                       sdl.step(app.engine());
+         ++pass) {
+    }
     if (sdl.screenshot_saved() != true) {
         // When it was taken, the reason is in the line the backend logged just before.
         std::cerr << "finbite: the screenshot " << o.file.string() << " was not saved\n";
