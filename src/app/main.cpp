@@ -2,8 +2,6 @@
 // scenario script, or the autoplay bot through one level); --screenshot renders frames
 // offscreen and saves the last one.
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/command_line.h"
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
@@ -29,36 +28,8 @@
 
 namespace {
 
-struct Flags {
-    bool headless = false;
-    std::optional<std::string> script;
-    std::optional<std::string> screenshot;
-    int frames = 60;
-    std::uint64_t seed = 1;
-    double frame_time = 1.0 / 60.0;
-    std::optional<std::string> data_dir;
-    bool software = false;
-    std::optional<std::string> window_size;  // "WxH" for headless and screenshot runs
-    bool autoplay = false;                   // the window, with the bot steering
-    std::optional<double> fps_report;        // seconds of play to time, then exit
-    float pixel_ratio = 0.0f;                // drawing pixels per point; 0: the display's
-    bool verbose = false;                    // diagnostic lines on the console too
-    std::optional<double> soak_minutes;      // the soak run (headless)
-    bool no_shop = false;                    // the soak run leaves the shop alone
-};
-
-// "1920x1080" as a size in pixels; nullopt for anything else.
-std::optional<glm::ivec2> parse_window_size(const std::string& text) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X'))
-        return std::nullopt;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return std::nullopt;
-    return glm::ivec2(w, h);
-}
-
-// Exit statuses besides 0 (done), 1 (a failure) and 2 (a bad command line or script line).
-constexpr int kExitFolderInUse = 3;  // another game holds the data folder
+using fb::Flags;
+namespace exit_status = fb::exit_status;
 
 // The data folder of one run, locked for the run's life (data_dir_lock.h).
 struct RunFolder {
@@ -113,7 +84,7 @@ int run_script(const Flags& f) {
         if (text.size() > kMaxScriptBytes) {
             std::cerr << "finbite: the script on standard input is larger than "
                       << fb::size_text(kMaxScriptBytes) << '\n';
-            return 2;
+            return exit_status::kBadCommandLine;
         }
     } else {
         fb::TextFileError error;
@@ -121,7 +92,7 @@ int run_script(const Flags& f) {
         if (!read) {
             std::cerr << "finbite: cannot read the script " << *f.script << " (" << error.reason
                       << ")\n";
-            return 2;
+            return exit_status::kBadCommandLine;
         }
         text = std::move(*read);
     }
@@ -131,7 +102,7 @@ int run_script(const Flags& f) {
     } catch (const fb::scenario::ScriptError& e) {
         std::cerr << "finbite: " << (*f.script == "-" ? std::string("script") : *f.script) << ", "
                   << e.what() << '\n';
-        return 2;
+        return exit_status::kBadCommandLine;
     }
     RunFolder folder = headless_folder(f);
     log_to_stdout();
@@ -192,7 +163,7 @@ int run_screenshot(const Flags& f) {
     if (!sdl) {
         std::cerr << "finbite: cannot take the screenshot: the SDL backend cannot be loaded ("
                   << error << ")\n";
-        return 1;
+        return exit_status::kFailed;
     }
     RunFolder folder = player_folder(f);
     fb::ScreenshotRunOptions o;
@@ -238,62 +209,13 @@ int run_window(const Flags& f) {
 }
 
 int run(int argc, char** argv) {
-    CLI::App cli{"Finbite: a small fish in a big sea"};
-    cli.set_version_flag("--version", "finbite " FINBITE_VERSION, "Print the version and exit");
-    Flags f;
-    cli.add_flag("--headless", f.headless,
-                 "Run without a window: a script, or the autoplay bot through one level");
-    cli.add_option("--script", f.script,
-                   "Scenario script to run headless (- reads standard input)");
-    cli.add_option("--screenshot", f.screenshot,
-                   "Render offscreen and save the last frame as a PNG file");
-    cli.add_option("--frames", f.frames, "Frames to run before the screenshot (default 60)")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--seed", f.seed, "Seed of the random generator (default 1)");
-    cli.add_option("--frame-time", f.frame_time,
-                   "Real seconds per headless frame, 0.0001 to 1 (default 1/60)")
-        ->check(CLI::Range(0.0001, 1.0));
-    cli.add_option("--data-dir", f.data_dir,
-                   "Folder for the store, the log and the settings (else FINBITE_DATA_DIR; "
-                   "headless runs: else a temporary folder, removed at exit)");
-    cli.add_flag("--software", f.software, "Draw the window with the software renderer");
-    cli.add_option(
-        "--window-size", f.window_size,
-        "Window size WxH of the window, headless and screenshot runs (default 1280x720)");
-    cli.add_flag("--autoplay", f.autoplay, "Open the window and let the autoplay bot play");
-    cli.add_option("--pixel-ratio", f.pixel_ratio,
-                   "Drawing pixels per point, as a phone's display has (default: the display's, "
-                   "1 headless)")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--soak", f.soak_minutes,
-                   "With --headless: the bot plays level after level for this many minutes of "
-                   "real time, then prints the memory figures")
-        ->check(CLI::Range(0.0, 100000.0));
-    cli.add_flag("--no-shop", f.no_shop, "With --soak: never buy in the shop");
-    cli.add_flag("--verbose", f.verbose,
-                 "Show the game's diagnostic lines on the console too (they are always in the "
-                 "log file)");
-    cli.add_option("--fps-report", f.fps_report,
-                   "Time this many seconds of play in the window, print the frame rates and exit")
-        ->check(CLI::PositiveNumber);
-    try {
-        cli.parse(argc, argv);
-        if (f.script && !f.headless) throw CLI::ValidationError("--script", "needs --headless");
-        if (f.soak_minutes && !f.headless) throw CLI::ValidationError("--soak", "needs --headless");
-        if (f.window_size) {
-            auto size = parse_window_size(*f.window_size);
-            if (!size) throw CLI::ValidationError("--window-size", "expects WxH, e.g. 1920x1080");
-            fb::Screen::set_window_size(glm::vec2(*size));
-        }
-        if (f.pixel_ratio > 0.0f) fb::Screen::set_pixel_ratio(f.pixel_ratio);
-    } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return cli.exit(e);
-    } catch (const CLI::ParseError& e) {
-        cli.exit(e);
-        return 2;
-    }
+    fb::CommandLine command_line = fb::parse_command_line(argc, argv, "finbite " FINBITE_VERSION);
+    std::cout << command_line.out;
+    std::cerr << command_line.err;
+    if (!command_line.flags) return command_line.status;
+    const Flags& f = *command_line.flags;
+    if (f.window_size) fb::Screen::set_window_size(glm::vec2(*f.window_size));
+    if (f.pixel_ratio > 0.0f) fb::Screen::set_pixel_ratio(f.pixel_ratio);
     if (f.verbose) fb::Log::set_stderr_level(fb::LogLevel::diagnostic);
     try {
         if (f.screenshot) return run_screenshot(f);
@@ -303,13 +225,13 @@ int run(int argc, char** argv) {
     } catch (const fb::DataDirInUse& e) {
         std::cerr << "finbite: " << e.what() << "\n  data folder: " << e.dir().string()
                   << "\n  (close that game first, or give this one another --data-dir)\n";
-        return kExitFolderInUse;
+        return exit_status::kFolderInUse;
     } catch (const fb::DataDirError& e) {
         std::cerr << "finbite: " << e.what() << '\n';
-        return 1;
+        return exit_status::kFailed;
     } catch (const std::exception& e) {
         std::cerr << "finbite: " << e.what() << '\n';
-        return 1;
+        return exit_status::kFailed;
     }
 }
 
@@ -325,5 +247,5 @@ int main(int argc, char** argv) {
     } catch (...) {
         std::fprintf(stderr, "finbite: unexpected failure\n");
     }
-    return 1;
+    return exit_status::kFailed;
 }

@@ -149,6 +149,9 @@ std::optional<int> run_window(const WindowRunOptions& o) {
 }
 
 int run_screenshot(const ScreenshotRunOptions& o) {
+    // The frames are drawn in memory: no display server needs to be looked for.
+    if (!has_env("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    route_library_messages_to_log();
     SdlAppOptions so;
     so.offscreen = true;
     so.audio = false;
