@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/art/art.h"
+#include "game/feel/text_plate.h"
 #include "platform/ui/ui_rect.h"
 
 namespace game::gameplay {
@@ -93,13 +94,29 @@ Handle<SceneObject> Ui::card(const Handle<SceneObject>& panel, glm::vec2 size) c
     return c;
 }
 
-Handle<fb::Text> Ui::coins(const Handle<SceneObject>& parent) const {
+Handle<fb::Text> Ui::coins(const Handle<SceneObject>& parent, bool plated) const {
     Handle<SceneObject> coins =
         rect(parent, "Coins", {1.0f, 1.0f}, {1.0f, 1.0f}, {-kMargin, -kMargin}, {300.0f, 72.0f});
+    Handle<TextPlate> backing = plated ? plate(coins, {0.0f, 0.5f}, 72.0f) : Handle<TextPlate>();
     image(rect(coins, "Icon", {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {72.0f, 72.0f}), kWhite,
           art::picture(art::kCoin));
-    return text(rect(coins, "Amount", {0.0f, 0.5f}, {0.0f, 0.5f}, {88.0f, 0.0f}, {212.0f, 72.0f}),
-                "0", 56.0f, kWhite, true, fb::TextAlign::Left);
+    Handle<fb::Text> amount =
+        text(rect(coins, "Amount", {0.0f, 0.5f}, {0.0f, 0.5f}, {88.0f, 0.0f}, {212.0f, 72.0f}), "0",
+             56.0f, kWhite, true, fb::TextAlign::Left);
+    if (backing) {
+        // The coin's own width leads the words; the margin is the plate's round end.
+        backing->Label = amount;
+        backing->Lead = 88.0f;
+        backing->Margin = 12.0f;
+    }
+    return amount;
+}
+
+Handle<TextPlate> Ui::plate(const Handle<SceneObject>& holder, glm::vec2 anchor,
+                            float height) const {
+    Handle<SceneObject> o = rect(holder, "Plate", anchor, anchor, {0.0f, 0.0f}, {0.0f, height});
+    image(o, kPlateColor)->set_corner_radius(height * 0.5f);
+    return o->add_component<TextPlate>();
 }
 
 }  // namespace game::gameplay

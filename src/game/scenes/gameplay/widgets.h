@@ -14,6 +14,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
+namespace game {
+class TextPlate;
+}
+
 namespace game::gameplay {
 
 // Canvas units of a 1920 x 1080 reference (the canvas expands on wider screens, so
@@ -41,6 +45,8 @@ inline constexpr fb::Rgba kSecondary{72, 164, 232, 255};
 inline constexpr fb::Rgba kDanger{232, 88, 72, 255};
 inline constexpr fb::Rgba kClear{0, 0, 0, 0};
 inline constexpr fb::Rgba kCauseColor{255, 208, 64, 255};  // what ended a life, on its cards
+// The plates behind words over the sea: dark, so white words read over any fish.
+inline constexpr fb::Rgba kPlateColor{6, 20, 36, 190};
 
 struct Ui {
     fb::Engine& engine;
@@ -76,7 +82,14 @@ struct Ui {
     static void portrait(const fb::Handle<fb::SceneObject>& o, glm::vec2 anchor, glm::vec2 pivot,
                          glm::vec2 pos, glm::vec2 size);
     // A coin and an amount right of it, in the top-right corner; returns the amount's text.
-    fb::Handle<fb::Text> coins(const fb::Handle<fb::SceneObject>& parent) const;
+    // `plated`: on a plate fitted to the amount.
+    fb::Handle<fb::Text> coins(const fb::Handle<fb::SceneObject>& parent,
+                               bool plated = false) const;
+    // A dark rounded plate `height` high under `holder`, fitted to a label's words each frame
+    // (set the returned TextPlate's Label); it grows from `anchor` of the holder. Make it
+    // before what it backs: it draws under what is made after it.
+    fb::Handle<TextPlate> plate(const fb::Handle<fb::SceneObject>& holder, glm::vec2 anchor,
+                                float height) const;
 };
 
 }  // namespace game::gameplay
