@@ -191,3 +191,41 @@ TEST_F(EffectsTest, EveryEventBuzzesItsOwnPatternUntilVibrationIsTurnedOff) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+using FeelSettingsRows = FlowTest;
+
+TEST_F(FeelSettingsRows, TheRowsToggleTheirSettingAndKeepItAcrossLoads) {
+    start(0);
+    fb::SceneObject& settings = panel(Panel::Settings);
+    press(settings, "Vibration: On");
+    EXPECT_EQ(store->get(keys::Vibration, -1), 0);
+    EXPECT_FALSE(fb::Device::vibration_enabled());
+    EXPECT_NE(find_button(settings, "Vibration: Off"), nullptr);
+    press(settings, "Reduce motion: Off");
+    EXPECT_EQ(store->get(keys::ReduceMotion, -1), 1);
+    // A new launch reads both back.
+    game::reset_class_wide_state();
+    start(0);
+    EXPECT_NE(find_button(panel(Panel::Settings), "Vibration: Off"), nullptr);
+    EXPECT_NE(find_button(panel(Panel::Settings), "Reduce motion: On"), nullptr);
+    EXPECT_FALSE(fb::Device::vibration_enabled());
+    press(panel(Panel::Settings), "Vibration: Off");
+    EXPECT_TRUE(fb::Device::vibration_enabled());
+}
+
+TEST_F(FeelSettingsRows, QuitIsOfferedOnlyWhereTheApplicationCanEndItself) {
+    for (const bool can_quit : {true, false}) {
+        SCOPED_TRACE(can_quit);
+        device.set_can_quit(can_quit);
+        start(0);
+        fb::SceneObject& settings = panel(Panel::Settings);
+        EXPECT_EQ(find_button(settings, "Quit") != nullptr, can_quit);
+        EXPECT_NE(find_button(settings, "Close"), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace game::test
