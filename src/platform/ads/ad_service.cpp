@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
+#include "platform/render/text_estimate.h"
 
 namespace fb {
 
@@ -197,29 +198,26 @@ void AdService::present() {
     }
     if (!m_card) return;
     glm::vec2 v = m_viewport;
+    // Every text of the card at the largest size up to its own at which it keeps its words
+    // whole and fits its box: a narrow phone held upright gets smaller, wrapped words.
+    const auto card_text = [this](std::string text, glm::vec2 lo, glm::vec2 hi, float size,
+                                  Rgba color, bool bold) {
+        const float fitted =
+            text_estimate::fitted_size(text, size, bold, (hi.x - lo.x) * 0.92f, hi.y - lo.y);
+        m_draw_list->add_text(
+            DrawText{std::move(text), lo, hi, fitted, color, TextAlign::Center, bold}, kLayer);
+    };
     m_draw_list->add_rect(DrawRect{{0, 0}, v, Rgba{12, 18, 34, 240}, 0.0f}, kLayer);
     glm::vec2 c0{v.x * 0.18f, v.y * 0.2f}, c1{v.x * 0.82f, v.y * 0.8f};
     m_draw_list->add_rect(DrawRect{c0, c1, Rgba{245, 240, 225, 255}, v.y * 0.03f}, kLayer);
     float line = v.y * 0.06f;
     std::string title = m_card->format == AdFormat::Rewarded ? "Simulated rewarded video"
                                                              : "Simulated advertisement";
-    m_draw_list->add_text(DrawText{title,
-                                   {c0.x, c0.y + line * 0.6f},
-                                   {c1.x, c0.y + line * 1.8f},
-                                   line,
-                                   Rgba{30, 40, 70, 255},
-                                   TextAlign::Center,
-                                   true},
-                          kLayer);
-    m_draw_list->add_text(
-        DrawText{"This is not a real advertisement: this build shows a stand-in card.",
-                 {c0.x, c0.y + line * 2.2f},
-                 {c1.x, c0.y + line * 3.2f},
-                 line * 0.45f,
-                 Rgba{70, 70, 80, 255},
-                 TextAlign::Center,
-                 false},
-        kLayer);
+    card_text(title, {c0.x, c0.y + line * 0.6f}, {c1.x, c0.y + line * 1.8f}, line,
+              Rgba{30, 40, 70, 255}, true);
+    card_text("This is not a real advertisement: this build shows a stand-in card.",
+              {c0.x, c0.y + line * 2.2f}, {c1.x, c0.y + line * 3.2f}, line * 0.45f,
+              Rgba{70, 70, 80, 255}, false);
     double left = std::max(0.0, m_settings.duration_s - m_card->elapsed_s);
     char text[64];
     if (left > 0.0) {
@@ -228,26 +226,14 @@ void AdService::present() {
         std::snprintf(text, sizeof text, "%s",
                       m_card->format == AdFormat::Rewarded ? "Reward earned!" : "Done");
     }
-    m_draw_list->add_text(DrawText{text,
-                                   {c0.x, v.y * 0.42f},
-                                   {c1.x, v.y * 0.59f},
-                                   line * 1.6f,
-                                   Rgba{230, 120, 40, 255},
-                                   TextAlign::Center,
-                                   true},
-                          kLayer);
+    card_text(text, {c0.x, v.y * 0.42f}, {c1.x, v.y * 0.59f}, line * 1.6f, Rgba{230, 120, 40, 255},
+              true);
     const char* caption =
         left > 0.0 ? (m_card->format == AdFormat::Rewarded ? "Watch to the end for your reward"
                                                            : "The game goes on in a moment")
                    : "Thanks for watching";
-    m_draw_list->add_text(DrawText{caption,
-                                   {c0.x, v.y * 0.59f},
-                                   {c1.x, v.y * 0.66f},
-                                   line * 0.5f,
-                                   Rgba{70, 70, 80, 255},
-                                   TextAlign::Center,
-                                   false},
-                          kLayer);
+    card_text(caption, {c0.x, v.y * 0.59f}, {c1.x, v.y * 0.66f}, line * 0.5f, Rgba{70, 70, 80, 255},
+              false);
     // How far the advertisement has played: a progress bar along the bottom of the card.
     float done = m_settings.duration_s > 0.0
                      ? static_cast<float>(std::min(1.0, m_card->elapsed_s / m_settings.duration_s))

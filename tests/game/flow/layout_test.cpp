@@ -1,7 +1,8 @@
 // Every panel laid out at phone and desktop sizes, measured in points (window pixels / the
 // display's pixel ratio) from the layout: no text below 11 pt, no tap target below 44 x 44 pt,
-// every control inside the safe area (clear of the outer 3 % of each side); and nothing shown
-// together covers anything else.
+// every control inside the safe area (clear of the outer 3 % of each side), no label with a
+// word wider than its box (the renderer would break it); and nothing shown together covers
+// anything else.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "game/meta/ads_manager.h"
 #include "game/player/virtual_joystick.h"
 #include "platform/render/screen.h"
+#include "platform/render/text_estimate.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/overlay.h"
@@ -57,6 +59,11 @@ class Layout : public FlowTest {
         if (auto t = o.get_component<fb::Text>(); t && !t->text().empty()) {
             const float points = t->font_size() * canvas.scale_factor() / ratio;
             EXPECT_GE(points, kMinTextPoints) << where(o) << " \"" << t->text() << "\"";
+            // Wrapped at word boundaries only: a word wider than the box would be broken.
+            const float px = t->font_size() * canvas.scale_factor();
+            EXPECT_LE(fb::text_estimate::widest_word(t->text(), px, t->bold()),
+                      o.get_component<fb::UiRect>()->window_rect().width() + 0.5f)
+                << where(o) << " \"" << t->text() << "\"";
         }
         const bool control = o.get_component<fb::Button>() || o.get_component<VirtualJoystick>();
         if (control) {

@@ -8,7 +8,9 @@
 #include "platform/ads/ad_service.h"
 #include "platform/analytics/analytics.h"
 #include "platform/input/input.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/screen.h"
+#include "platform/render/text_estimate.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -99,6 +101,40 @@ TEST_F(Ads, TheCardTakesPointerEventsAndItsCloseButtonCloses) {
     EXPECT_FALSE(Input::pop_pointer(left));  // nothing reached the game
     frames(1);
     EXPECT_EQ(seen.back(), "r1002");
+}
+
+TEST_F(Ads, TheCardKeepsEveryWordWholeInsideItsBoxAtPhoneAndDesktopSizes) {
+    DrawList list;
+    ads.set_draw_list(&list);
+    const glm::vec2 sizes[] = {{1170, 2532}, {720, 1280}, {2532, 1170}, {1920, 1080}, {390, 844}};
+    for (const bool rewarded : {true, false}) {
+        for (const glm::vec2 size : sizes) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+            Screen::set_window_size(size);
+            rewarded ? ads.show_rewarded() : ads.show_interstitial();
+            list.clear();
+            frames(1);
+            int texts = 0;
+            for (const DrawCommand& c : list.commands()) {
+                if (c.kind != DrawCommand::Kind::Text) continue;
+                ++texts;
+                const DrawText& t = c.text;
+                const float w = t.max.x - t.min.x, h = t.max.y - t.min.y;
+                // Wrapping breaks between words only: none of them may be wider than the box.
+                EXPECT_LE(text_estimate::widest_word(t.text, t.size_px, t.bold), w) << t.text;
+                const int lines = text_estimate::lines(t.text, t.size_px, t.bold, w);
+                EXPECT_LE((static_cast<float>(lines) - 1.0f) * 1.17f * t.size_px + t.size_px,
+                          h + 0.5f)
+                    << t.text;
+            }
+            EXPECT_GE(texts, 4);
+            // Played to the end, then closed.
+            frames(90);
+            Input::push_pointer({PointerEvent::Kind::Down, {size.x * 0.95f, size.y * 0.08f}});
+            frames(2);
+        }
+    }
+    ads.set_draw_list(nullptr);
 }
 
 TEST_F(Ads, ACardHoldsTheGameWhileItStaysLiveItself) {
