@@ -36,7 +36,7 @@ constexpr int kInterfaceLayer = fb::Overlay::kOverlayLayer - 100;
 constexpr float kSquashSeconds = 0.22f;
 constexpr float kBarPulseSeconds = 0.45f;
 constexpr float kGlowSeconds = 0.5f;
-constexpr float kDeathFlashSeconds = 0.6f;
+constexpr float kDeathFlashSeconds = 0.4f;
 constexpr float kDimSeconds = 0.35f;
 constexpr float kShineSeconds = 1.6f;
 constexpr float kCoinSeconds = 0.7f;
@@ -245,8 +245,9 @@ void Effects::bite(const fb::SceneObject& eaten, bool objective) {
     burst(mouth, objective ? 16 : 8, Look::Scale, colors.body, 2.6f * big + 0.6f, 0.12f, 0.6f);
     burst(mouth, objective ? 8 : 4, Look::Scale, colors.light, 2.0f * big + 0.5f, 0.1f, 0.55f);
     burst(mouth, objective ? 7 : 3, Look::Bubble, fb::Rgba{220, 244, 255, 190}, 1.0f, 0.13f, 0.9f);
-    // The pop-up floats clear above the fish, never over its body.
-    const glm::vec2 above = glm::vec2(p.x, p.y) + glm::vec2(0.0f, length + 0.35f);
+    // The pop-up floats clear above the fish and over the number it carries, which floats
+    // just above its body.
+    const glm::vec2 above = glm::vec2(p.x, p.y) + glm::vec2(0.0f, 1.3f * length + 0.45f);
     if (objective) {
         char text[16];
         std::snprintf(text, sizeof text, "%d / %d", GameManager::Eaten_ObjectiveFishCount,
@@ -494,19 +495,6 @@ void Effects::draw_world(fb::DrawList& list, const fb::CameraView& view, glm::ve
         }
     }
 
-    // The fish where it died, flashing red and bright.
-    if (m_death >= 0.0f && m_death < kDeathFlashSeconds && has_fish) {
-        if (const fb::SpriteRenderer* body = body_sprite(gm->player_fish());
-            body && body->picture() && std::fmod(m_death, 0.12f) < 0.07f) {
-            fb::DrawPicture d;
-            d.picture = body->picture();
-            d.transform = fb::sprite_transform(*body, view, window);
-            d.tint = std::fmod(m_death, 0.24f) < 0.12f ? fb::Rgba{255, 110, 110, 255}
-                                                       : fb::Rgba{255, 255, 255, 255};
-            list.add_picture(std::move(d), kWorldEffectsLayer);
-        }
-    }
-
     for (const Particle& p : m_particles) {
         if (p.life <= 0.0f) continue;
         const float t = p.age / p.life;
@@ -549,7 +537,6 @@ void Effects::draw_popups(fb::DrawList& list, const fb::CameraView& view, glm::v
 
 void Effects::draw_interface(fb::DrawList& list, const fb::CameraView& view,
                              glm::vec2 window) const {
-    (void)view;
     GameManager* gm = GameManager::Instance.get();
     if (!gm) return;
 
@@ -560,6 +547,21 @@ void Effects::draw_interface(fb::DrawList& list, const fb::CameraView& view,
         r.max = window;
         r.color = with_alpha(fb::Rgba{0, 8, 20, 120}, smooth(m_death / kDimSeconds));
         list.add_rect(r, kDimLayer);
+    }
+
+    // The fish where it died, flashing red and bright over the revive card's dim, which
+    // comes up in the same frame.
+    if (m_death >= 0.0f && m_death < kDeathFlashSeconds &&
+        gm->PlayerFishContainer->child_count() > 0) {
+        if (const fb::SpriteRenderer* body = body_sprite(gm->player_fish());
+            body && body->picture() && std::fmod(m_death, 0.12f) < 0.07f) {
+            fb::DrawPicture d;
+            d.picture = body->picture();
+            d.transform = fb::sprite_transform(*body, view, window);
+            d.tint = std::fmod(m_death, 0.24f) < 0.12f ? fb::Rgba{255, 110, 110, 255}
+                                                       : fb::Rgba{255, 255, 255, 255};
+            list.add_picture(std::move(d), kInterfaceLayer);
+        }
     }
 
     // The objective bar pulses at an objective bite.
