@@ -32,6 +32,8 @@
 #include "app/scenario/script.h"
 #include "game/art/art.h"
 #include "game/art/sound_library.h"
+#include "game/feel/effects.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/keys.h"
 #include "game/scenes/gameplay_scene.h"
 #include "platform/core/log.h"
@@ -121,6 +123,32 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["restarts"] = restarts;
 }
 
+// A frame of play with the effects busy: besides the bot's own bites, an objective bite's
+// burst and a pickup's ring every sixth frame, so the pools stay full.
+void BM_PlayFrameWithEffects(benchmark::State& state) {
+    auto app = app_in_play(3);
+    fb::AutoplayBot bot(*app);
+    int frame = 0;
+    for (auto _ : state) {
+        bot.steer();
+        if (++frame % 6 == 0)
+            if (game::Effects* fx = game::Effects::Instance.get()) {
+                fb::SceneObject& fish = game::GameManager::Instance->player_fish();
+                fx->bite(fish, true);
+                fx->pickup(fish, false);
+            }
+        app->run_frames(1);
+        if (bot.level_over()) {
+            state.PauseTiming();
+            restart_level(*app, bot, 3);
+            state.ResumeTiming();
+        }
+    }
+    count_engine(state, *app);
+    if (const game::Effects* fx = game::Effects::Instance.get())
+        state.counters["particles"] = fx->live_particles();
+}
+
 void BM_LevelBuild(benchmark::State& state) {
     auto app = app_in_play(3);
     for (auto _ : state) app->engine().load_scene_now(game::kGameplaySceneName);
@@ -200,6 +228,7 @@ void BM_Start(benchmark::State& state, bool rendered) {
 }  // namespace
 
 BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameWithEffects)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelChange, first, true)->Unit(benchmark::kMillisecond)->Iterations(12);

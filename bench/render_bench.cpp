@@ -31,6 +31,8 @@
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
+#include "game/feel/effects.h"
+#include "game/flow/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -122,6 +124,33 @@ void BM_Playing(benchmark::State& state) {
     count_cache(state, *renderer, before);
 }
 
+// Frames of play as BM_Playing, drawn while bursts keep coming: an objective bite's burst and
+// a pickup's ring every sixth frame (the pools full, pop-ups rising), timing the drawing only.
+void BM_PlayingWithEffects(benchmark::State& state) {
+    game::GameApp& app = gameplay();
+    auto renderer = fb::SdlRenderer::create_offscreen(kSize);
+    renderer->render(app.draw_list());
+    const std::uint64_t before = renderer->picture_cache().stats().rasterised;
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (++frame % 6 == 0)
+            if (game::Effects* fx = game::Effects::Instance.get()) {
+                fb::SceneObject& fish = game::GameManager::Instance->player_fish();
+                fx->bite(fish, true);
+                fx->pickup(fish, false);
+            }
+        app.run_frames(1);
+        state.ResumeTiming();
+        renderer->render(app.draw_list());
+        benchmark::DoNotOptimize(renderer.get());
+    }
+    count_list(state, app.draw_list());
+    count_cache(state, *renderer, before);
+    if (const game::Effects* fx = game::Effects::Instance.get())
+        state.counters["particles"] = fx->live_particles();
+}
+
 void BM_FirstFrame(benchmark::State& state) {
     game::GameApp& app = gameplay();
     {
@@ -171,6 +200,7 @@ void BM_FullFrameBlit(benchmark::State& state) {
 BENCHMARK_CAPTURE(BM_Frame, cached, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, direct, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Playing)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_PlayingWithEffects)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullFrameBlit)->Unit(benchmark::kMillisecond);
 
