@@ -95,8 +95,8 @@ std::uint32_t pixel(const std::vector<std::uint8_t>& rgba, std::size_t i) {
 }
 
 TEST(Screenshots, EachScriptRendersItsOwnScreen) {
-    const std::vector<std::string> names = {"consent",    "main_menu",    "shop",
-                                            "boss_level", "revive_offer", "level_complete"};
+    const std::vector<std::string> names = {"consent",      "main_menu",      "shop", "boss_level",
+                                            "revive_offer", "level_complete", "bite", "death"};
     const fs::path dir = out_dir();
     const std::size_t count = static_cast<std::size_t>(kShotSize.x) * kShotSize.y;
     std::vector<Shot> shots;
