@@ -142,6 +142,40 @@ TEST_F(EffectsTest, ReduceMotionDropsShakeSquashAndCoinsAndHalvesBursts) {
     EXPECT_TRUE(feel::reduce_motion());
 }
 
+TEST_F(EffectsTest, ASpeedUpLeavesATrailUntilTheSpeedIsBackAndNearBacteriaFlash) {
+    start(0);
+    gm().IncreaseSpeed();
+    fx().pickup(some_fish(), true);
+    frames(2);
+    const std::int64_t early = fx().total();
+    frames(10);
+    EXPECT_GT(fx().total(), early);  // the trail goes on without another event
+    gm().ResetSpeed();
+    frames(1);
+    const std::int64_t after = fx().total();
+    frames(10);
+    EXPECT_EQ(fx().total(), after);
+
+    auto warnings = [this] {
+        int n = 0;
+        for (const fb::DrawRect& r : world_effects())
+            n += r.color.r == 255 && r.color.g == 48 && r.color.b == 64 ? 1 : 0;
+        return n;
+    };
+    // In play: the bacteria swim on the in-game screen.
+    press(panel(Panel::MainMenu), "Play");
+    ASSERT_FALSE(gm().Bacteria_List.empty());
+    fb::SceneObject& bacterium = *gm().Bacteria_List[0];
+    bacterium.set_position(player().position() + glm::vec3(1.0f, 0.0f, 0.0f));
+    frames(1);
+    EXPECT_GE(warnings(), 1);
+    bacterium.set_position(player().position() + glm::vec3(9.0f, 0.0f, 0.0f));
+    for (const auto& b : gm().Bacteria_List)
+        if (b.get() != &bacterium) b->set_position(glm::vec3(-9.0f, 9.0f, 0.0f));
+    frames(1);
+    EXPECT_EQ(warnings(), 0);
+}
+
 TEST_F(EffectsTest, LevelCompleteFliesCoinsWhileThePanelShows) {
     start(0);
     press(panel(Panel::MainMenu), "Play");
