@@ -549,8 +549,8 @@ void Effects::draw_interface(fb::DrawList& list, const fb::CameraView& view,
         list.add_rect(r, kDimLayer);
     }
 
-    // The fish where it died, flashing red and bright over the revive card's dim, which
-    // comes up in the same frame.
+    // The fish where it died, flashing red and bright over the sea's dim but under the revive
+    // card, which comes up in the same frame: the card's countdown and button stay readable.
     if (m_death >= 0.0f && m_death < kDeathFlashSeconds &&
         gm->PlayerFishContainer->child_count() > 0) {
         if (const fb::SpriteRenderer* body = body_sprite(gm->player_fish());
@@ -560,7 +560,7 @@ void Effects::draw_interface(fb::DrawList& list, const fb::CameraView& view,
             d.transform = fb::sprite_transform(*body, view, window);
             d.tint = std::fmod(m_death, 0.24f) < 0.12f ? fb::Rgba{255, 110, 110, 255}
                                                        : fb::Rgba{255, 255, 255, 255};
-            list.add_picture(std::move(d), kInterfaceLayer);
+            list.add_picture(std::move(d), kDimLayer);
         }
     }
 
