@@ -32,7 +32,7 @@
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
 #include "game/feel/effects.h"
-#include "game/flow/game_manager.h"
+#include "game/state/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_renderer.h"

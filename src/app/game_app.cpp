@@ -2,11 +2,11 @@
 
 #include "game/art/art.h"
 #include "game/art/effects.h"
-#include "game/flow/class_wide.h"
 #include "game/flow/game_settings.h"
 #include "game/meta/ads_manager.h"
 #include "game/scenes/first_scene.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/state/class_wide.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"

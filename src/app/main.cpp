@@ -19,7 +19,7 @@
 #include "app/sdl_backend.h"
 #include "app/soak.h"
 #include "app/temporary_data_dir.h"
-#include "game/flow/game_manager.h"
+#include "game/state/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/text_file.h"
 #include "platform/render/screen.h"

@@ -14,7 +14,7 @@
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
-#include "game/flow/game_manager.h"
+#include "game/state/game_manager.h"
 #include "platform/core/log.h"
 
 namespace fb {

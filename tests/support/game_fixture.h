@@ -7,7 +7,7 @@
 // Header-only: only test programs that link finbite_game include it.
 
 #include "game/art/art.h"
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 #include "platform/audio/audio.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"

@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "game/art/art.h"
-#include "game/feel/feel.h"
 #include "game/feel/feel_settings.h"
 #include "game/feel/haptics.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/panels_manager.h"
 #include "game/player/player_controller.h"
+#include "game/state/feel.h"
+#include "game/state/game_manager.h"
+#include "game/state/panels_manager.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/render/screen.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Effects: how the events of play look (game/feel/feel.h). A bite bursts scales and bubbles
+// Effects: how the events of play look (game/state/feel.h). A bite bursts scales and bubbles
 // in the eaten fish's colours at the player's mouth, floats a "+1" (or the objective's new
 // count) over it, squashes and stretches the player fish and pulses the objective bar; a
 // growth glows; a power-up bursts a ring in its colour and a speed-up leaves a trail while it
@@ -26,7 +26,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 #include "platform/core/component.h"
 #include "platform/render/picture.h"
 

@@ -1,7 +1,7 @@
 #include "game/feel/feel_settings.h"
 
-#include "game/flow/keys.h"
-#include "game/flow/prefs.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
 #include "platform/device/device.h"
 #include "platform/ui/text.h"
 

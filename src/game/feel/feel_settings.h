@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 #include "platform/core/component.h"
 
 namespace fb {

@@ -1,7 +1,7 @@
 #include "game/fish/enemy_fish_behaviour.h"
 
 #include "game/art/fish_kinds.h"
-#include "game/flow/game_manager.h"
+#include "game/state/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"

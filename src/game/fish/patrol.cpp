@@ -1,6 +1,6 @@
 #include "game/fish/patrol.h"
 
-#include "game/flow/game_manager.h"
+#include "game/state/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/math/rotation.h"

@@ -1,6 +1,6 @@
 #include "game/flow/bubble_starter.h"
 
-#include "game/flow/game_manager.h"
+#include "game/state/game_manager.h"
 
 namespace game {
 

@@ -1,25 +1,25 @@
-#include "game/flow/game_manager.h"
+#include "game/state/game_manager.h"
 
 #include <algorithm>
 #include <string>
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 
 #include <glm/glm.hpp>
 
 #include "game/art/art.h"
 #include "game/art/effects.h"
-#include "game/feel/feel.h"
 #include "game/fish/fish_scales.h"
 #include "game/fish/indicator_script.h"
-#include "game/flow/keys.h"
-#include "game/flow/object_pooler.h"
-#include "game/flow/panels_manager.h"
-#include "game/flow/prefs.h"
 #include "game/meta/ads_manager.h"
 #include "game/meta/fish_shop.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_fish.h"
 #include "game/player/virtual_joystick.h"
+#include "game/state/feel.h"
+#include "game/state/keys.h"
+#include "game/state/object_pooler.h"
+#include "game/state/panels_manager.h"
+#include "game/state/prefs.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"

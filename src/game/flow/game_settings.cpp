@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 #include "platform/core/log.h"
 #include "platform/core/text_file.h"
 #include "platform/device/device.h"

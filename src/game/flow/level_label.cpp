@@ -6,7 +6,7 @@
 
 #include "game/art/art.h"
 #include "game/art/fish_kinds.h"
-#include "game/flow/game_manager.h"
+#include "game/state/game_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"

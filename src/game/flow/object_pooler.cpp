@@ -1,16 +1,16 @@
-#include "game/flow/object_pooler.h"
+#include "game/state/object_pooler.h"
 
 #include <glm/glm.hpp>
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 
 #include "game/fish/enemy_fish_behaviour.h"
 #include "game/fish/fish_scales.h"
 #include "game/fish/patrol.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/keys.h"
-#include "game/flow/panels_manager.h"
-#include "game/flow/prefs.h"
 #include "game/player/fish_polygon_collider.h"
+#include "game/state/game_manager.h"
+#include "game/state/keys.h"
+#include "game/state/panels_manager.h"
+#include "game/state/prefs.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"

@@ -1,11 +1,11 @@
-#include "game/flow/panels_manager.h"
+#include "game/state/panels_manager.h"
 
-#include "game/flow/game_manager.h"
 #include "game/flow/game_settings.h"
-#include "game/flow/keys.h"
-#include "game/flow/prefs.h"
 #include "game/player/player_controller.h"
 #include "game/player/virtual_joystick.h"
+#include "game/state/game_manager.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
 #include "platform/device/device.h"
 #include "platform/physics/collider.h"
 

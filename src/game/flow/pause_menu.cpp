@@ -1,8 +1,8 @@
 #include "game/flow/pause_menu.h"
 
-#include "game/flow/game_manager.h"
-#include "game/flow/panel.h"
-#include "game/flow/panels_manager.h"
+#include "game/state/game_manager.h"
+#include "game/state/panel.h"
+#include "game/state/panels_manager.h"
 #include "platform/core/engine.h"
 
 namespace game {

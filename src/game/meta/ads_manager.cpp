@@ -1,11 +1,11 @@
 #include "game/meta/ads_manager.h"
 
 #include <optional>
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 
-#include "game/flow/keys.h"
-#include "game/flow/prefs.h"
 #include "game/meta/constants.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
 #include "platform/ads/ad_service.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/engine.h"

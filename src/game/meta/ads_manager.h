@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 

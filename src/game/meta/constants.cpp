@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "game/meta/fish_shop.h"
-#include "game/meta/revive.h"
+#include "game/state/revive.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/flow/game_manager.h"
-#include "game/meta/revive.h"
+#include "game/state/game_manager.h"
+#include "game/state/revive.h"
 #include "platform/ui/text.h"
 
 namespace game {

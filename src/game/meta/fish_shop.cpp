@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/flow/game_manager.h"
-#include "game/flow/keys.h"
-#include "game/flow/prefs.h"
 #include "game/meta/ads_manager.h"
+#include "game/state/game_manager.h"
+#include "game/state/keys.h"
+#include "game/state/prefs.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/math/saturating.h"

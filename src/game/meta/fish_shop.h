@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <string>
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 
 #include "platform/core/component.h"
 #include "platform/core/list.h"

@@ -1,17 +1,16 @@
-#include "game/meta/revive.h"
+#include "game/state/revive.h"
 
 #include <cmath>
 #include <string>
-#include "game/feel/feel.h"
 
 #include "game/art/art.h"
 #include "game/art/effects.h"
-#include "game/feel/feel.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/panels_manager.h"
 #include "game/meta/ads_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/virtual_joystick.h"
+#include "game/state/feel.h"
+#include "game/state/game_manager.h"
+#include "game/state/panels_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

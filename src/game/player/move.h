@@ -3,7 +3,7 @@
 // rigid body along its right axis and turns with a joystick's local x.
 
 #include <string_view>
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"

@@ -1,7 +1,7 @@
 #include "game/player/player_controller.h"
 
-#include "game/flow/game_manager.h"
 #include "game/player/virtual_joystick.h"
+#include "game/state/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"

@@ -4,7 +4,7 @@
 // only Stopped freezes it (at its container's origin).
 
 #include <glm/glm.hpp>
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"

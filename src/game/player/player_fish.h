@@ -36,7 +36,7 @@
 //   and its frame step switches it back on in the frame in which Play or resumed play enables
 //   the head's. From then on only deaths, level completion and revives switch it.
 
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 #include "platform/core/component.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 
 #include "app/buttons.h"
 #include "app/game_app.h"
-#include "game/flow/panels_manager.h"
+#include "game/state/panels_manager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_rect.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "game/feel/effects.h"
-#include "game/feel/feel.h"
 #include "game/feel/feel_settings.h"
 #include "game/feel/haptics.h"
 #include "game/flow/flow_fixture.h"
-#include "game/meta/revive.h"
+#include "game/state/feel.h"
+#include "game/state/revive.h"
 #include "platform/core/random.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_system.h"

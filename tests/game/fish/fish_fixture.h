@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/flow/game_manager.h"
+#include "game/state/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "support/game_fixture.h"

@@ -3,17 +3,17 @@
 
 #include <string>
 
-#include "game/flow/class_wide.h"
-#include "game/flow/game_manager.h"
 #include "game/flow/game_settings.h"
-#include "game/flow/object_pooler.h"
-#include "game/flow/panels_manager.h"
 #include "game/meta/ads_manager.h"
 #include "game/meta/fish_shop.h"
-#include "game/meta/revive.h"
 #include "game/player/move.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_fish.h"
+#include "game/state/class_wide.h"
+#include "game/state/game_manager.h"
+#include "game/state/object_pooler.h"
+#include "game/state/panels_manager.h"
+#include "game/state/revive.h"
 #include "support/game_fixture.h"
 
 namespace game::test {

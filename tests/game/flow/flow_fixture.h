@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/flow/game_manager.h"
-#include "game/flow/keys.h"
-#include "game/flow/object_pooler.h"
-#include "game/flow/panels_manager.h"
 #include "game/player/player_controller.h"
 #include "game/scenes/first_scene.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/state/game_manager.h"
+#include "game/state/keys.h"
+#include "game/state/object_pooler.h"
+#include "game/state/panels_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
 #include "support/game_fixture.h"

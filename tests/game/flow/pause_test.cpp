@@ -5,7 +5,7 @@
 
 #include "flow_fixture.h"
 #include "game/flow/pause_menu.h"
-#include "game/meta/revive.h"
+#include "game/state/revive.h"
 #include "platform/core/frame_gate.h"
 #include "platform/ui/image.h"
 

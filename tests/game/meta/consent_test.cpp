@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/flow/keys.h"
 #include "game/meta/ads_manager.h"
 #include "game/scenes/first_scene.h"
+#include "game/state/keys.h"
 #include "platform/ads/ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "game/flow/keys.h"
+#include "game/state/keys.h"
 #include "player_fixture.h"
 
 namespace game::test {

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "game/flow/game_manager.h"
-#include "game/flow/keys.h"
-#include "game/flow/object_pooler.h"
-#include "game/flow/panels_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/virtual_joystick.h"
 #include "game/scenes/first_scene.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/state/game_manager.h"
+#include "game/state/keys.h"
+#include "game/state/object_pooler.h"
+#include "game/state/panels_manager.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -1,7 +1,7 @@
 // The player fish's vitals: the stamina drain and death, growth, the pickups, bacteria and
 // level completion.
 
-#include "game/flow/keys.h"
+#include "game/state/keys.h"
 #include "player_fixture.h"
 
 namespace game::test {

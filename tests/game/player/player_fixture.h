@@ -11,14 +11,14 @@
 #include <string>
 
 #include "game/fish/indicator_script.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/object_pooler.h"
-#include "game/flow/panels_manager.h"
-#include "game/meta/revive.h"
 #include "game/player/fish_polygon_collider.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_fish.h"
 #include "game/player/virtual_joystick.h"
+#include "game/state/game_manager.h"
+#include "game/state/object_pooler.h"
+#include "game/state/panels_manager.h"
+#include "game/state/revive.h"
 #include "platform/physics/collider.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"

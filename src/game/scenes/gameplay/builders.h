@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "game/flow/game_manager.h"
-#include "game/flow/object_pooler.h"
-#include "game/flow/panels_manager.h"
 #include "game/flow/pause_menu.h"
 #include "game/flow/settings_anim.h"
 #include "game/meta/fish_shop.h"
-#include "game/meta/revive.h"
 #include "game/player/camera_bounds.h"
 #include "game/scenes/gameplay/widgets.h"
+#include "game/state/game_manager.h"
+#include "game/state/object_pooler.h"
+#include "game/state/panels_manager.h"
+#include "game/state/revive.h"
 #include "platform/audio/audio_source.h"
 
 namespace game::gameplay {

@@ -1,4 +1,4 @@
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 
 #include <vector>
 

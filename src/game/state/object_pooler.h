@@ -2,10 +2,12 @@
 // ObjectPooler: creates every computer-controlled fish of a level when the level is built:
 // the pool of ordinary fish released into play in chunks, the objective fish, and from level
 // 3 on the boss; keeps the lists the objective and the eating rule read.
+// Declared in state/, below the subsystems, so that each can read and call it and still depend
+// only downward; the operations are in flow/object_pooler.cpp.
 
 #include <cstdint>
 
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 #include "platform/core/component.h"
 #include "platform/core/list.h"
 #include "platform/core/scene_object.h"

@@ -2,9 +2,11 @@
 // PanelsManager: the full-screen panels of the gameplay scene, addressed by index into
 // PanelsList (the numbers of Panel). It decides at scene start whether the player lands on
 // the main menu or goes straight back into play.
+// Declared in state/, below the subsystems, so that each can read and call it and still depend
+// only downward; the operations are in flow/panels_manager.cpp.
 
-#include "game/flow/class_wide.h"
-#include "game/flow/panel.h"
+#include "game/state/class_wide.h"
+#include "game/state/panel.h"
 #include "platform/core/component.h"
 #include "platform/core/list.h"
 #include "platform/core/scene_object.h"

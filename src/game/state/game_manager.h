@@ -5,11 +5,14 @@
 //
 // Class-wide fields (static) survive reloads of the scene; everything else is rebuilt with
 // every scene load. Names are the scene data's: buttons and delayed calls address them.
+//
+// Declared in state/, below the subsystems, so that each can read and call it and still depend
+// only downward; the operations are in flow/game_manager.cpp.
 
 #include <cstdint>
 #include <string>
 
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 #include "platform/core/component.h"
 #include "platform/core/list.h"
 #include "platform/core/scene_object.h"

@@ -1,10 +1,12 @@
 #pragma once
 // Revive: the death sequence shared by the three death sites, the revive panel's countdown
 // and buttons, and the restoration that a "Revive" reward performs.
+// Declared in state/, below the subsystems, so that each can read and call it and still depend
+// only downward; the operations are in meta/revive.cpp.
 
 #include <string>
 
-#include "game/flow/class_wide.h"
+#include "game/state/class_wide.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 

@@ -3,6 +3,8 @@
 // their own work, and the scene's Effects (game/feel/effects.h) shows them, with a vibration
 // from the table in haptics.h. They only read game state. With no Effects in the scene (a test
 // that builds only what it needs) nothing is shown, and the vibration still plays.
+// Declared in state/, below the subsystems, so that each can call it and still depend only
+// downward; the code is in feel/effects.cpp.
 
 namespace fb {
 class SceneObject;
