@@ -11,12 +11,15 @@
 #include "app/autoplay.h"
 #include "app/buttons.h"
 #include "app/game_app.h"
+#include "app/window/window_memory.h"
 #include "game/player/virtual_joystick.h"
 #include "game/state/game_manager.h"
+#include "platform/core/log.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_messages.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/store/data_dir.h"
 
 #include <SDL.h>
 
@@ -130,7 +133,19 @@ std::optional<int> run_window(const WindowRunOptions& o) {
     SdlAppOptions so;
     so.software = o.software;
     so.pixel_ratio = o.pixel_ratio;
-    if (o.window_size) so.window_size = *o.window_size;
+    // A size on the command line is that run's own; otherwise the window opens where the
+    // player left it, or to fit the screen, and is remembered when it closes. A timed run is
+    // a measurement and leaves the player's window alone.
+    const bool remembers = !o.window_size && !o.fps_report;
+    game::GameAppOptions game = o.game;
+    game.session.data_dir = resolve_data_dir(o.game.session.data_dir);
+    std::string memory_note;
+    if (o.window_size) {
+        so.window_size = *o.window_size;
+    } else {
+        so.fit_to_display = true;
+        so.remembered = read_remembered_window(*game.session.data_dir, memory_note);
+    }
     std::unique_ptr<SdlApp> sdl;
     try {
         sdl = std::make_unique<SdlApp>(so);
@@ -139,13 +154,18 @@ std::optional<int> run_window(const WindowRunOptions& o) {
                   << "); running the headless demo instead\n";
         return std::nullopt;
     }
-    game::GameApp app(o.game, &sdl->draw_list());
+    game::GameApp app(game, &sdl->draw_list());
+    if (!memory_note.empty()) Log::warning(memory_note);
     app.start();
-    if (!o.autoplay && !o.fps_report) {
+    int status = 0;
+    if (!o.autoplay && !o.fps_report)
         sdl->run(app.engine());
-        return 0;
+    else
+        status = run_timed_window(o, *sdl, app);
+    if (const std::optional<WindowRect> last = sdl->windowed_rect(); remembers && last) {
+        if (!remember_window(app.data_dir(), *last, memory_note)) Log::warning(memory_note);
     }
-    return run_timed_window(o, *sdl, app);
+    return status;
 }
 
 int run_screenshot(const ScreenshotRunOptions& o) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -18,6 +19,7 @@
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/window_manager.h"
 
 namespace fb {
 namespace {
@@ -59,7 +61,58 @@ bool gpu_present() {
 #endif
 }
 
+std::string rect_text(const WindowRect& r) {
+    return std::to_string(r.size.x) + "x" + std::to_string(r.size.y) + " at (" +
+           std::to_string(r.position.x) + ", " + std::to_string(r.position.y) + ")";
+}
+
+WindowRect to_rect(const SDL_Rect& r) {
+    return {{r.x, r.y}, {r.w, r.h}};
+}
+
+// The screens as SDL sees them, the first the primary one.
+std::vector<DisplayArea> displays() {
+    std::vector<DisplayArea> out;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{}, usable{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+            usable = bounds;
+        out.push_back({to_rect(bounds), to_rect(usable)});
+    }
+    return out;
+}
+
 }  // namespace
+
+void SdlApp::open_window(const SdlAppOptions& options) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    WindowRect rect{{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED}, options.window_size};
+    const std::vector<DisplayArea> screens = displays();
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        m_start_lines.emplace_back(
+            LogLevel::diagnostic,
+            "display " + std::to_string(i + 1) + " of " + std::to_string(screens.size()) + ": " +
+                rect_text(screens[i].bounds) + ", usable " + rect_text(screens[i].usable));
+    if (options.fit_to_display) {
+        const WindowPlacement placed =
+            place_window(screens, options.remembered, options.window_size);
+        // The player's own window, not where it was: worth a line on the console.
+        if (!placed.note.empty())
+            m_start_lines.emplace_back(LogLevel::info, "window: " + placed.note);
+        rect = placed.rect;
+    }
+    m_window = SDL_CreateWindow(options.title.c_str(), rect.position.x, rect.position.y,
+                                rect.size.x, rect.size.y, flags);
+    if (!m_window) throw SdlError(std::string("cannot open the window: ") + SDL_GetError());
+    note_windowed_rect();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    m_start_lines.emplace_back(
+        LogLevel::diagnostic,
+        "window: " + rect_text(m_windowed) + ", video driver " + (driver ? driver : "none"));
+}
 
 SdlApp::SdlApp(const SdlAppOptions& options) : m_pixel_ratio(options.pixel_ratio) {
     // Touches must not come back as a second, synthesised mouse.
@@ -70,13 +123,9 @@ SdlApp::SdlApp(const SdlAppOptions& options) : m_pixel_ratio(options.pixel_ratio
     try {
         if (options.offscreen) {
             m_renderer = SdlRenderer::create_offscreen(options.window_size);
+            m_start_lines.emplace_back(LogLevel::diagnostic, "render: software, offscreen");
         } else {
-            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-            if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-            m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, options.window_size.x,
-                                        options.window_size.y, flags);
-            if (!m_window) throw SdlError(std::string("cannot open the window: ") + SDL_GetError());
+            open_window(options);
             m_present_offscreen = options.present_offscreen;
             if (m_present_offscreen) {
                 int w = 0, h = 0;
@@ -85,19 +134,26 @@ SdlApp::SdlApp(const SdlAppOptions& options) : m_pixel_ratio(options.pixel_ratio
             }
             const bool gpu = gpu_present();
             if (!gpu && !m_present_offscreen && !options.software)
-                Log::line("render: no GPU on this machine; drawing with the software renderer");
+                m_start_lines.emplace_back(
+                    LogLevel::diagnostic,
+                    "render: no GPU on this machine; drawing with the software renderer");
             if (!m_present_offscreen && !options.software && gpu) {
                 Uint32 rflags = SDL_RENDERER_ACCELERATED;
                 if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
                 m_sdl_renderer = SDL_CreateRenderer(m_window, -1, rflags);
                 if (!m_sdl_renderer) {
-                    Log::line(std::string("render: no hardware renderer (") + SDL_GetError() +
-                              "); drawing with the software renderer");
+                    m_start_lines.emplace_back(LogLevel::diagnostic,
+                                               std::string("render: no hardware renderer (") +
+                                                   SDL_GetError() +
+                                                   "); drawing with the software renderer");
                 } else if (const std::string cpu = cpu_rasteriser(); !cpu.empty()) {
                     // OpenGL drawn by the processor (no GPU): our own software drawing is
                     // faster there and needs a fraction of the memory.
-                    Log::line("render: OpenGL here is " + cpu +
-                              ", drawn by the processor; drawing with the software renderer");
+                    m_start_lines.emplace_back(
+                        LogLevel::diagnostic,
+                        "render: OpenGL here is " + cpu +
+                            ", drawn by the processor; drawing with the software "
+                            "renderer");
                     SDL_DestroyRenderer(m_sdl_renderer);
                     m_sdl_renderer = nullptr;
                 }
@@ -113,6 +169,15 @@ SdlApp::SdlApp(const SdlAppOptions& options) : m_pixel_ratio(options.pixel_ratio
             if (!m_renderer && !m_sdl_renderer)
                 throw SdlError(std::string("cannot create a renderer: ") + SDL_GetError());
             if (!m_renderer) m_renderer = std::make_unique<SdlRenderer>(m_sdl_renderer);
+            SDL_RendererInfo info{};
+            if (m_sdl_renderer && SDL_GetRendererInfo(m_sdl_renderer, &info) == 0)
+                m_start_lines.emplace_back(
+                    LogLevel::diagnostic,
+                    std::string("render: SDL's ") + info.name + " renderer" +
+                        ((info.flags & SDL_RENDERER_ACCELERATED) ? " (GPU)" : ""));
+            else if (m_present_offscreen)
+                m_start_lines.emplace_back(LogLevel::diagnostic,
+                                           "render: software, copied into the page");
         }
     } catch (...) {
         if (m_sdl_renderer) SDL_DestroyRenderer(m_sdl_renderer);
@@ -168,9 +233,50 @@ void SdlApp::update_screen_size() {
     }
 }
 
+bool SdlApp::fullscreen() const {
+    return m_window && (m_own_fullscreen ||
+                        (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
+void SdlApp::note_windowed_rect() {
+    if (!m_window || fullscreen()) return;
+    const Uint32 flags = SDL_GetWindowFlags(m_window);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(m_window, &m_windowed.position.x, &m_windowed.position.y);
+    SDL_GetWindowSize(m_window, &m_windowed.size.x, &m_windowed.size.y);
+}
+
+std::optional<WindowRect> SdlApp::windowed_rect() const {
+    if (!m_window) return std::nullopt;
+    return m_windowed;
+}
+
 void SdlApp::toggle_fullscreen() {
     if (!m_window) return;
+    if (m_own_fullscreen) {
+        m_own_fullscreen = false;
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, m_windowed.size.x, m_windowed.size.y);
+        SDL_SetWindowPosition(m_window, m_windowed.position.x, m_windowed.position.y);
+        return;
+    }
     const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full && !window_manager_does_full_screen(m_window)) {
+        // Nobody would resize the window, while SDL would draw at the screen's size into it:
+        // the window covers its screen itself.
+        note_windowed_rect();
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &screen) != 0) {
+            Log::warning(std::string("window: cannot change full screen: ") + SDL_GetError());
+            return;
+        }
+        m_own_fullscreen = true;
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_SetWindowPosition(m_window, screen.x, screen.y);
+        SDL_SetWindowSize(m_window, screen.w, screen.h);
+        return;
+    }
+    if (!full) note_windowed_rect();
     if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::warning(std::string("window: cannot change full screen: ") + SDL_GetError());
 }
@@ -201,6 +307,10 @@ void SdlApp::handle(const SDL_Event& e, Engine& engine) {
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     m_quit = true;
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    note_windowed_rect();
                     break;
                 default:
                     break;
@@ -234,6 +344,8 @@ void SdlApp::handle(const SDL_Event& e, Engine& engine) {
 }
 
 bool SdlApp::step(Engine& engine) {
+    for (const auto& [level, line] : m_start_lines) Log::write(level, line);
+    m_start_lines.clear();
     SDL_Event e;
 #ifndef __EMSCRIPTEN__
     // Held (paused, an advertisement card): nothing moves, so wait a little for the player.

@@ -19,17 +19,27 @@
 //
 // The window size in drawing pixels goes to fb::Screen before every frame (and to the
 // listener, when set, whenever it changes).
+//
+// The window opens where window_placement.h says (fit_to_display), or at window_size centred.
+// F11 asks the window manager for full screen; where there is none (a bare X server) the
+// window itself is made borderless and as large as its screen, and F11 again puts it back.
+// What the start found out (the screen, the renderer, a remembered place not used) is logged
+// at the first pass, once the session's log file is open.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/core/log.h"
 #include "platform/render/draw_list.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/window_placement.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -56,6 +66,10 @@ struct SdlAppOptions {
     bool present_offscreen = false;
     // Drawing pixels per point; 0: what SDL reports (drawable size / window size).
     float pixel_ratio = 0.0f;
+    // Open the window to fit the screen, or where `remembered` says (window_placement.h),
+    // rather than at window_size.
+    bool fit_to_display = false;
+    std::optional<WindowRect> remembered;
 };
 
 class SdlApp {
@@ -95,6 +109,10 @@ class SdlApp {
     }
 
     void toggle_fullscreen();
+    bool fullscreen() const;
+    // The window's place and size as the player last had it outside full screen (and not
+    // maximised or minimised), in desktop coordinates; nullopt without a window.
+    std::optional<WindowRect> windowed_rect() const;
     void set_size_listener(std::function<void(glm::vec2 size_px, float pixel_scale)> listener) {
         m_size_listener = std::move(listener);
     }
@@ -109,6 +127,8 @@ class SdlApp {
     void handle(const SDL_Event& e, Engine& engine);
     void update_screen_size();
     void release_dropped_pictures();
+    void open_window(const SdlAppOptions& options);
+    void note_windowed_rect();
 
     SDL_Window* m_window = nullptr;
     struct SDL_Renderer* m_sdl_renderer = nullptr;  // the window's (owned here)
@@ -129,6 +149,9 @@ class SdlApp {
     std::uint64_t m_last_counter = 0;
     bool m_quit = false;
     float m_pixel_ratio = 0.0f;
+    std::vector<std::pair<LogLevel, std::string>> m_start_lines;  // logged at the first pass
+    WindowRect m_windowed{};                                      // see windowed_rect()
+    bool m_own_fullscreen = false;  // the window made to cover its screen by us
 };
 
 }  // namespace fb

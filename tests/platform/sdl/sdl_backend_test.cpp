@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -239,12 +240,16 @@ TEST_F(Backend, WindowFallsBackToTheSoftwareRenderer) {
     SDL_RendererInfo info{};
     ASSERT_EQ(SDL_GetRendererInfo(app.renderer().sdl_renderer(), &info), 0);
     EXPECT_TRUE(info.flags & SDL_RENDERER_SOFTWARE) << info.name;
-    ASSERT_EQ(log.lines().size(), 1u);
-    // Why, in one line: no GPU on the machine, or none the dummy display offers.
-    EXPECT_EQ(log.lines()[0].rfind("render: no ", 0), 0u) << log.lines()[0];
-    EXPECT_NE(log.lines()[0].find("drawing with the software renderer"), std::string::npos);
+    // The start's lines wait for the first pass, when a session's log file is open.
+    EXPECT_TRUE(log.lines().empty());
     auto world = world_in(app);
     EXPECT_TRUE(app.step(engine()));
+    // Why, in one line: no GPU on the machine, or none the dummy display offers.
+    std::vector<std::string> why;
+    for (const std::string& line : log.lines())
+        if (line.rfind("render: no ", 0) == 0) why.push_back(line);
+    ASSERT_EQ(why.size(), 1u);
+    EXPECT_NE(why[0].find("drawing with the software renderer"), std::string::npos);
     EXPECT_EQ(Screen::window_size(), glm::vec2(320, 240));
     // F11: full screen (the dummy display's whole desktop) and back.
     SDL_Event f11 = key(SDL_KEYDOWN, SDLK_F11);
