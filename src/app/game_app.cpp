@@ -7,6 +7,7 @@
 #include "game/scenes/first_scene.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/state/class_wide.h"
+#include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
@@ -33,6 +34,7 @@ fb::AdSettings headless_ad_settings() {
 GameApp::GameApp(const GameAppOptions& options, fb::DrawList* list)
     : m_session(std::make_unique<fb::HeadlessSession>(options.session)),
       m_list(list ? list : &m_own_list) {
+    fb::Log::line("finbite " FINBITE_VERSION ", data folder " + m_session->data_dir().string());
     reset_class_wide_state();
     GameSettings::load(m_session->data_dir());
     art::register_all();

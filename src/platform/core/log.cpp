@@ -7,6 +7,7 @@
 #if FINBITE_HAVE_SPDLOG
 #include <spdlog/async.h>
 #include <spdlog/async_logger.h>
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #endif
 
@@ -38,6 +39,10 @@ struct LogState {
     bool to_stderr = true;
     LogLevel stderr_min = LogLevel::info;
     std::unique_ptr<LineFile> file;
+    // The line the file got last and how often it came again since (folded, not written).
+    std::string last_text;
+    LogLevel last_level = LogLevel::diagnostic;
+    std::size_t repeats = 0;
 };
 
 LogState& state() {
@@ -80,16 +85,72 @@ std::string prepare_file(const std::filesystem::path& path) {
     return error;
 }
 
+// The first lines of a file's life (for the log: the session's start, with the version, the
+// data folder, the screen and the renderer), written again at the top of every file a
+// rotation starts, so that no length of play pushes them out.
+class KeptHead {
+  public:
+    KeptHead(std::size_t lines, std::size_t max_bytes)
+        : m_lines_left(lines), m_max_bytes(max_bytes) {}
+    bool wants_more() {
+        std::lock_guard lock(m_mutex);
+        return m_lines_left > 0;
+    }
+    void take(std::string_view line) {
+        std::lock_guard lock(m_mutex);
+        if (m_lines_left == 0) return;
+        if (m_text.size() + line.size() + 1 > m_max_bytes) {
+            m_lines_left = 0;
+            return;
+        }
+        --m_lines_left;
+        m_text.append(line);
+        if (!m_text.ends_with('\n')) m_text += '\n';
+    }
+    // Into a file that a rotation has just started.
+    void write_to(std::FILE* out) {
+        std::lock_guard lock(m_mutex);
+        if (m_text.empty() || !out) return;
+        std::fputs(kBefore, out);
+        std::fwrite(m_text.data(), 1, m_text.size(), out);
+        std::fputs(kAfter, out);
+        std::fflush(out);
+    }
+    // What write_to adds to a file at most.
+    static std::size_t overhead() { return std::strlen(kBefore) + std::strlen(kAfter); }
+
+  private:
+    static constexpr const char* kBefore =
+        "--- the start of this session, kept from the file before:\n";
+    static constexpr const char* kAfter = "--- the session goes on:\n";
+    std::mutex m_mutex;
+    std::size_t m_lines_left;
+    std::size_t m_max_bytes;
+    std::string m_text;
+};
+
+// The room a file keeps for its head within its cap: 8 KiB, or half of a smaller file.
+std::size_t head_room(std::size_t max_bytes) {
+    return std::min<std::size_t>(std::size_t{8} * 1024, max_bytes / 2);
+}
+
 #if FINBITE_HAVE_SPDLOG
 // Runs on the writer thread: hands each line to the file sink and flushes it to the file at
-// once (so a killed game loses only the lines still queued), and counts the flushes asked
-// for by LineFile::flush, which wakes the thread waiting for them.
+// once (so a killed game loses only the lines still queued), keeps the file's first lines
+// when asked to, and counts the flushes asked for by LineFile::flush, which wakes the thread
+// waiting for them.
 class FlushingSink : public spdlog::sinks::sink {
   public:
-    explicit FlushingSink(std::shared_ptr<spdlog::sinks::sink> inner) : m_inner(std::move(inner)) {}
+    FlushingSink(std::shared_ptr<spdlog::sinks::sink> inner, std::shared_ptr<KeptHead> head)
+        : m_inner(std::move(inner)), m_head(std::move(head)) {}
     void log(const spdlog::details::log_msg& msg) override {
         m_inner->log(msg);
         m_inner->flush();
+        if (m_head && m_head->wants_more() && m_formatter) {
+            spdlog::memory_buf_t line;
+            m_formatter->format(msg, line);
+            m_head->take(std::string_view(line.data(), line.size()));
+        }
     }
     void flush() override {
         m_inner->flush();
@@ -97,8 +158,12 @@ class FlushingSink : public spdlog::sinks::sink {
         ++m_flushed;
         m_done.notify_all();
     }
-    void set_pattern(const std::string& pattern) override { m_inner->set_pattern(pattern); }
+    void set_pattern(const std::string& pattern) override {
+        m_formatter = std::make_unique<spdlog::pattern_formatter>(pattern);
+        m_inner->set_pattern(pattern);
+    }
     void set_formatter(std::unique_ptr<spdlog::formatter> f) override {
+        m_formatter = f->clone();
         m_inner->set_formatter(std::move(f));
     }
     // Waits until `count` flushes have run, or a second has passed (under a flood of lines
@@ -110,6 +175,8 @@ class FlushingSink : public spdlog::sinks::sink {
 
   private:
     std::shared_ptr<spdlog::sinks::sink> m_inner;
+    std::shared_ptr<KeptHead> m_head;
+    std::unique_ptr<spdlog::formatter> m_formatter;
     std::mutex m_mutex;
     std::condition_variable m_done;
     std::uint64_t m_flushed = 0;
@@ -134,19 +201,29 @@ struct LineFile::Impl {
 };
 
 std::unique_ptr<LineFile> LineFile::open(const std::filesystem::path& file, std::string& error,
-                                         bool stamped, std::size_t max_bytes) {
+                                         bool stamped, std::size_t max_bytes,
+                                         std::size_t kept_head_lines) {
     error = prepare_file(file);
     if (!error.empty()) return nullptr;
     try {
+        std::shared_ptr<KeptHead> head;
+        if (kept_head_lines > 0) {
+            head = std::make_shared<KeptHead>(kept_head_lines,
+                                              head_room(max_bytes) - KeptHead::overhead());
+            max_bytes -= head_room(max_bytes);
+        }
         spdlog::file_event_handlers events;
-        // A file started after a rotation is private to the user as well.
-        events.after_open = [](const spdlog::filename_t&, std::FILE* f) {
+        // A file started after a rotation is private to the user as well, and starts with the
+        // kept head (nothing yet when the file is first opened).
+        events.after_open = [head](const spdlog::filename_t&, std::FILE* f) {
             if (f) ::fchmod(::fileno(f), 0600);
+            if (head) head->write_to(f);
         };
         auto impl = std::make_unique<Impl>();
-        impl->sink =
-            std::make_shared<FlushingSink>(std::make_shared<spdlog::sinks::rotating_file_sink_st>(
-                file.string(), max_bytes, /*max_files=*/1, /*rotate_on_open=*/false, events));
+        impl->sink = std::make_shared<FlushingSink>(
+            std::make_shared<spdlog::sinks::rotating_file_sink_st>(
+                file.string(), max_bytes, /*max_files=*/1, /*rotate_on_open=*/false, events),
+            head);
         impl->pool = std::make_shared<spdlog::details::thread_pool>(kQueuedLines, 1);
         impl->logger = std::make_shared<spdlog::async_logger>(
             "file", impl->sink, impl->pool, spdlog::async_overflow_policy::overrun_oldest);
@@ -190,15 +267,22 @@ struct LineFile::Impl {
     std::size_t max_bytes = 0;
     std::FILE* out = nullptr;
     std::size_t size = 0;
+    std::unique_ptr<KeptHead> head;
 };
 
 std::unique_ptr<LineFile> LineFile::open(const std::filesystem::path& file, std::string& error,
-                                         bool /*stamped*/, std::size_t max_bytes) {
+                                         bool /*stamped*/, std::size_t max_bytes,
+                                         std::size_t kept_head_lines) {
     error = prepare_file(file);
     if (!error.empty()) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     impl->max_bytes = max_bytes;
+    if (kept_head_lines > 0) {
+        impl->head = std::make_unique<KeptHead>(kept_head_lines,
+                                                head_room(max_bytes) - KeptHead::overhead());
+        impl->max_bytes -= head_room(max_bytes);
+    }
     impl->out = std::fopen(file.c_str(), "ab");
     if (!impl->out) {
         error = std::strerror(errno);
@@ -227,7 +311,9 @@ void LineFile::write(std::string_view line, LogLevel /*level*/) {
         m_impl->out = std::fopen(m_impl->file.c_str(), "ab");
         m_impl->size = 0;
         if (!m_impl->out) return;
+        if (m_impl->head) m_impl->head->write_to(m_impl->out);
     }
+    if (m_impl->head && m_impl->head->wants_more()) m_impl->head->take(line);
     std::fwrite(line.data(), 1, line.size(), m_impl->out);
     std::fputc('\n', m_impl->out);
     std::fflush(m_impl->out);
@@ -235,10 +321,36 @@ void LineFile::write(std::string_view line, LogLevel /*level*/) {
 }
 #endif
 
+namespace {
+
+// Writes out the repeats of the file's last line that were folded: once more as itself, or as
+// one line that counts them.
+void write_repeats(LogState& s) {
+    if (s.repeats == 0 || !s.file) return;
+    if (s.repeats == 1)
+        s.file->write(s.last_text, s.last_level);
+    else
+        s.file->write("last line repeated " + std::to_string(s.repeats) + " times", s.last_level);
+    s.repeats = 0;
+}
+
+}  // namespace
+
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
     if (s.to_stderr && level >= s.stderr_min) std::cerr << text << '\n';
-    if (s.file) s.file->write(text, level);
+    if (s.file) {
+        // A line the game writes every frame ("Run Away") would fill the file in minutes and
+        // push the start of the session out: its repeats are counted, as system loggers do.
+        if (text == s.last_text && level == s.last_level) {
+            ++s.repeats;
+        } else {
+            write_repeats(s);
+            s.file->write(text, level);
+            s.last_text.assign(text);
+            s.last_level = level;
+        }
+    }
     // A sink may add or remove sinks; iterate over a copy.
     std::vector<SinkEntry> sinks = s.sinks;
     for (const SinkEntry& e : sinks)
@@ -269,18 +381,26 @@ void Log::set_stderr_level(LogLevel min) {
 
 bool Log::open_file(const std::filesystem::path& file) {
     std::string error;
-    std::unique_ptr<LineFile> out = LineFile::open(file, error, /*stamped=*/true);
+    std::unique_ptr<LineFile> out = LineFile::open(file, error, /*stamped=*/true,
+                                                   LineFile::kDefaultMaxBytes, kSessionHeadLines);
     if (!out) {
         warning("log: cannot write the log file " + file.string() + " (" + error +
                 "); logging to the console only");
         return false;
     }
-    state().file = std::move(out);
+    LogState& s = state();
+    write_repeats(s);
+    s.file = std::move(out);
+    s.last_text.clear();
+    s.repeats = 0;
     return true;
 }
 
 void Log::close_file() {
-    state().file.reset();
+    LogState& s = state();
+    write_repeats(s);
+    s.file.reset();
+    s.last_text.clear();
 }
 
 std::string log_quote(std::string_view text, std::size_t max_bytes) {

@@ -10,7 +10,11 @@
 //
 // The log file is written by a background thread, so no frame ever waits for the disk, and
 // it is capped: past 1 MiB it becomes finbite.1.log (replacing an older one) and a new file
-// starts. Files are created readable by their user only.
+// starts, beginning with the first lines of the session (version, data folder, screen,
+// renderer), which are so never rotated out. A line that comes again and again (the game's
+// "Run Away" every frame of a flight) is written once; its repeats are counted, and the count
+// is written as "last line repeated N times" before the next different line or when the file
+// closes. Files are created readable by their user only.
 
 #include <cstddef>
 #include <filesystem>
@@ -23,6 +27,9 @@
 namespace fb {
 
 enum class LogLevel { diagnostic, info, warning, error };
+
+// The lines that open a session's log file and start every file after it too.
+inline constexpr std::size_t kSessionHeadLines = 40;
 
 using LogSink = std::function<void(std::string_view line)>;
 
@@ -65,10 +72,12 @@ class LineFile {
     // fall hundreds of lines behind, so past half the queue write() yields the core to it.
     static constexpr std::size_t kQueuedLines = 512;
     // nullptr, with the reason in `error`, when the file cannot be used. `stamped` puts the
-    // time and the level before each line.
+    // time and the level before each line. With `kept_head_lines`, the first that many lines
+    // written (at most a few KiB, kept within `max_bytes`) start every file after a rotation.
     static std::unique_ptr<LineFile> open(const std::filesystem::path& file, std::string& error,
                                           bool stamped = false,
-                                          std::size_t max_bytes = kDefaultMaxBytes);
+                                          std::size_t max_bytes = kDefaultMaxBytes,
+                                          std::size_t kept_head_lines = 0);
     // Writes out every pending line.
     ~LineFile();
     LineFile(const LineFile&) = delete;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -111,6 +112,74 @@ TEST(LineFile, ABurstAsLongAsTheQueueLosesNoLine) {
         ++n;
     }
     EXPECT_EQ(n, LineFile::kQueuedLines);
+}
+
+// The texts of the file's lines, without the time and level of those that have them.
+std::vector<std::string> texts(const std::string& file_text) {
+    std::vector<std::string> out;
+    std::istringstream lines(file_text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t time_end = line.find(' ');
+        const std::size_t level_end = line.find(' ', time_end + 1);
+        const bool stamped = !line.empty() && line[0] >= '0' && line[0] <= '9';
+        out.push_back(!stamped || level_end == std::string::npos ? line
+                                                                 : line.substr(level_end + 1));
+    }
+    return out;
+}
+
+// A line written again and again is counted, not written: the count comes before the next
+// different line, and when the file closes. A line repeated once is simply written twice.
+TEST(Log, RepeatedLinesAreFoldedIntoACount) {
+    test::TempDir dir;
+    const fs::path file = dir / "finbite.log";
+    ASSERT_TRUE(Log::open_file(file));
+    LogCapture capture;
+    for (const char* text : {"Run Away", "Run Away", "Run Away", "True", "True", "Inside",
+                             "Run Away", "Run Away", "Run Away", "Run Away"})
+        Log::line(text);
+    {
+        ConsoleCapture quiet;
+        for (int i = 0; i < 3; ++i) Log::warning("Run Away");  // another level: another line
+    }
+    Log::close_file();
+    EXPECT_EQ(texts(read_file(file)),
+              (std::vector<std::string>{"Run Away", "last line repeated 2 times", "True", "True",
+                                        "Inside", "Run Away", "last line repeated 3 times",
+                                        "Run Away", "last line repeated 2 times"}));
+    EXPECT_EQ(capture.lines().size(), 13u);  // other sinks see every line
+}
+
+// However long the session, every file a rotation starts begins with the session's first
+// lines, and the file stays within its cap.
+TEST(LineFile, TheFirstLinesStartEveryFileAfterARotation) {
+    test::TempDir dir;
+    const fs::path file = dir / "finbite.log";
+    constexpr std::size_t kMax = 16 * 1024;
+    {
+        std::string error;
+        std::unique_ptr<LineFile> out = LineFile::open(file, error, true, kMax, 3);
+        ASSERT_TRUE(out) << error;
+        for (const char* start : {"finbite 1.0, data folder here", "display 1 of 1", "render"})
+            out->write(start);
+        for (int i = 0; i < 2000; ++i) {
+            out->write("line " + std::to_string(i) + std::string(90, '.'));
+            if (i % 256 == 0) out->flush();  // no line may give way to a full queue here
+        }
+    }
+    ASSERT_TRUE(fs::exists(LineFile::predecessor(file)));
+    for (const fs::path& f : {file, LineFile::predecessor(file)}) {
+        SCOPED_TRACE(f.string());
+        EXPECT_LE(fs::file_size(f), kMax);
+        const std::vector<std::string> lines = texts(read_file(f));
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(lines[0], "--- the start of this session, kept from the file before:");
+        EXPECT_EQ(lines[1], "finbite 1.0, data folder here");
+        EXPECT_EQ(lines[3], "render");
+        EXPECT_EQ(lines[4], "--- the session goes on:");
+    }
+    EXPECT_NE(read_file(file).find("line 1999" + std::string(90, '.') + "\n"), std::string::npos);
 }
 
 // A FIFO at the log's path would block the start, a folder cannot be written: refused at
