@@ -260,6 +260,8 @@ async function landscape(url, viewport) {
     await tapButton(page, 'Play');
     await until(page, 'play', () => window.finbite.dump().panels.includes(1));
     await steer(page);
+    const fps = await frameRate(page);
+    console.log(`browser test: ${fps.toFixed(1)} frames per second in play (landscape ${viewport.width} x ${viewport.height} at ratio 3)`);
     await checkScreenshot(page, path.join(os.tmpdir(), 'finbite-browser-landscape.png'));
     if (page.finbiteErrors.length) fail(`the page reported errors: ${page.finbiteErrors.join('; ')}`);
   } finally {
