@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev libspdlog-dev
   clang-format-14 clang-tidy-14 sqlite3
+  appstream desktop-file-utils
 )
 # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer and its sanitizer runtimes.
 if [[ "${FINBITE_WITH_FUZZ:-0}" == 1 ]]; then
