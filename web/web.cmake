@@ -14,8 +14,13 @@ add_link_options(-fwasm-exceptions)
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
-# The desktop build (GCC, warnings as errors) is the gate for warnings; this compiler warns
-# about other things, which stay warnings here.
+# WebAssembly's 128-bit vectors; with -msse2 emscripten's SSE2 headers map the rasteriser's
+# and the blender's SSE2 paths onto them, so the page runs the same vector code as the desktop.
+add_compile_options(-msimd128 -msse2)
+add_link_options(-msimd128)
+
+# Warnings are errors here as on the desktop. Clang's unused-private-field warning fires on
+# members only some platforms' code paths read.
 function(finbite_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-private-field)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-private-field)
 endfunction()

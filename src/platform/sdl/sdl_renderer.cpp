@@ -21,7 +21,6 @@
 namespace fb {
 namespace {
 
-constexpr const char* kFontFamily = "DejaVu Sans";
 // Rendered lines of text not drawn for this many frames are dropped from the cache.
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr std::size_t kTextCacheLimit = 512;
@@ -50,6 +49,8 @@ bool is_file(const std::filesystem::path& f) {
 }
 
 #ifdef FINBITE_HAVE_FONTCONFIG
+constexpr const char* kFontFamily = "DejaVu Sans";
+
 // The file of a DejaVu Sans face as fontconfig knows it, or empty. A match counts only when it
 // is DejaVu Sans itself: fontconfig answers every request with its nearest font, and another
 // family would change the layout of every label.
