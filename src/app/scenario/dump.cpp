@@ -144,6 +144,8 @@ json make_dump(game::GameApp& app) {
     json store = json::object();
     for (const auto& [k, v] : app.store().all()) store[k] = v;
     d["store"] = store;
+    // False when the store's values last for this run only.
+    d["persistent"] = app.store().persistent();
     d["objective"] = section([&]() -> json {
         auto& gm = game::GameManager::Instance.checked();
         return {{"name", game::GameManager::ObjectiveFish_Name},

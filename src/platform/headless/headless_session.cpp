@@ -17,7 +17,12 @@ HeadlessSession::HeadlessSession(const HeadlessOptions& options) {
                                 : DataDirLock::acquire(resolve_data_dir(options.data_dir));
     m_data_dir = m_lock->dir();
     if (options.log_to_file) m_owns_log_file = Log::open_file(m_data_dir / "finbite.log");
-    m_store = Store::open(store_file(m_data_dir));
+    if (options.persistent_store) {
+        m_store = Store::open(store_file(m_data_dir));
+    } else {
+        Log::warning("store: keeping values in memory: nothing will be saved in this run");
+        m_store = Store::in_memory();
+    }
     Random::seed(options.seed);
     m_engine = std::make_unique<Engine>();
     m_engine->set_store(m_store.get());

@@ -22,6 +22,9 @@ struct HeadlessOptions {
     std::uint64_t seed = 1;
     double frame_time_s = 1.0 / 60.0;
     bool log_to_file = true;  // <data dir>/finbite.log
+    // False keeps the store's values in memory for this run (the browser gave no storage);
+    // one log line says so.
+    bool persistent_store = true;
 };
 
 class HeadlessSession {

@@ -472,6 +472,12 @@ std::unique_ptr<Store> Store::open(const fs::path& file, std::chrono::millisecon
     }
 }
 
+void Store::keep_in_memory() {
+    m_upsert.reset();
+    m_db.reset();
+    m_unsaved.clear();
+}
+
 std::int32_t Store::get(std::string_view key, std::int32_t fallback) const {
     auto it = m_values.find(key);
     return it != m_values.end() ? it->second : fallback;

@@ -80,6 +80,9 @@ class Store {
     const std::filesystem::path& file() const { return m_file; }
     // False when the values live in memory only.
     bool persistent() const { return m_db != nullptr; }
+    // From now on the values live in memory only, the file left as it is: for a backend that
+    // keeps the file somewhere else and can no longer (the browser's storage failing).
+    void keep_in_memory();
 
     // Called (process-wide) after every write that reached the file. A backend whose files
     // live in memory until it copies them out (the browser's) uses it to schedule that copy.

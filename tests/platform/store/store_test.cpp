@@ -306,6 +306,27 @@ TEST(Store, WithoutAUsableFolderValuesLiveInMemoryForThisRun) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+TEST(Store, KeptInMemoryFromNowOnLeavesTheFileAsItWas) {
+    test::TempDir dir;
+    const fs::path file = dir / "store.db";
+    int commits = 0;
+    Store::set_commit_listener([&] { ++commits; });
+    {
+        std::unique_ptr<Store> store = Store::open(file);
+        store->set("Coins", 250);
+        store->keep_in_memory();
+        EXPECT_FALSE(store->persistent());
+        store->set("Coins", 500);
+        store->set("LevelNumber", 2);
+        EXPECT_EQ(store->get("Coins"), 500);
+        EXPECT_EQ(store->get("LevelNumber"), 2);
+    }
+    Store::set_commit_listener(nullptr);
+    EXPECT_EQ(commits, 1);
+    std::unique_ptr<Store> reopened = Store::open(file);
+    EXPECT_EQ(reopened->all(), (std::map<std::string, std::int32_t>{{"Coins", 250}}));
+}
+
 TEST(Store, FailedWriteIsLoggedKeptForTheRunAndSavedByTheNextGoodWrite) {
     test::TempDir dir;
     const fs::path file = dir / "store.db";
