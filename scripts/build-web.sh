@@ -15,7 +15,7 @@ deps=$root/build/web-deps
 prefix=$deps/prefix
 out=$root/build/web
 site=$out/site
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${FINBITE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 log() { echo "build-web: $*"; }
 
@@ -42,14 +42,21 @@ fetch_sources() {
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri bookworm main" >"$apt/sources.list"
     local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1)
-    log "fetching Debian source packages"
-    apt-get "${opts[@]}" -qq update
-    (cd "$deps/src" && apt-get "${opts[@]}" -qq source --download-only \
-        libsdl2 libsdl2-ttf freetype box2d sqlite3 zlib glm cli11 nlohmann-json3)
-    local dsc
-    for dsc in "$deps/src"/*.dsc; do
-        (cd "$deps/src" && dpkg-source --no-check -x "$(basename "$dsc")" >/dev/null)
-    done
+    log "fetching Debian source packages (apt's output: build/web-deps/logs/fetch.log)"
+    mkdir -p "$deps/logs"
+    local fetch_log=$deps/logs/fetch.log
+    (
+        apt-get "${opts[@]}" -qq update &&
+            (cd "$deps/src" && apt-get "${opts[@]}" -qq source --download-only \
+                libsdl2 libsdl2-ttf freetype box2d sqlite3 zlib glm cli11 nlohmann-json3) &&
+            for dsc in "$deps/src"/*.dsc; do
+                (cd "$deps/src" && dpkg-source --no-check -x "$(basename "$dsc")") || exit 1
+            done
+    ) >"$fetch_log" 2>&1 || {
+        echo "build-web: fetching the source packages failed; the end of its log:" >&2
+        tail -n 20 "$fetch_log" >&2
+        exit 1
+    }
     touch "$deps/src/.fetched"
 }
 
@@ -185,7 +192,7 @@ PY
         if [[ ! -f "$fonts/$f.ttf" || "$chars" -nt "$fonts/$f.ttf" ]]; then
             pyftsubset "/usr/share/fonts/truetype/dejavu/$f.ttf" --text-file="$chars" \
                 --layout-features='kern,liga' --no-hinting --desubroutinize \
-                --output-file="$fonts/$f.ttf"
+                --drop-tables+=FFTM --output-file="$fonts/$f.ttf"
         fi
     done
 }
@@ -205,7 +212,7 @@ build_game() {
 # --- the page ---------------------------------------------------------------------------------
 assemble_site() {
     rm -rf "$site.new" && mkdir -p "$site.new"
-    cp "$root"/web/index.html "$root"/web/page.js "$root"/web/manifest.webmanifest "$site.new/"
+    cp "$root"/web/index.html "$root"/web/storage.js "$root"/web/page.js "$root"/web/manifest.webmanifest "$site.new/"
     cp "$out"/game/web/finbite.js "$out"/game/web/finbite.wasm "$out"/game/web/finbite.data "$site.new/"
     local s
     for s in 192 512; do
@@ -222,16 +229,24 @@ listed = ['./'] + [f for f in files if f != 'index.html'] + ['index.html']
 text = open(src).read().replace('@VERSION@', version).replace('@FILES@', json.dumps(listed))
 open(dst, 'w').write(text)
 PY
+    # Precompressed copies for the server (scripts/lib/serve_web.py); the pictures are
+    # compressed already.
+    for f in "$site.new"/*; do
+        [[ "$f" == *.png ]] || gzip -9 -n -k "$f"
+    done
     rm -rf "$site" && mv "$site.new" "$site"
 }
 
 report_size() {
     local total=0 f n
     for f in "$site"/*; do
+        [[ "$f" == *.gz ]] && continue
         n=$(gzip -9c "$f" | wc -c)
         total=$((total + n))
     done
-    log "page: $(du -sb "$site" | cut -f1) bytes, $total bytes gzipped, in build/web/site/"
+    local plain
+    plain=$(find "$site" -maxdepth 1 -type f ! -name '*.gz' -printf '%s\n' | awk '{ s += $1 } END { print s }')
+    log "page: $plain bytes, $total bytes gzipped, in build/web/site/"
 }
 
 subset_fonts

@@ -2,10 +2,13 @@
 // the browser driving the frames. What differs from the desktop program lives here:
 //   - the loop: the browser calls one pass per animation frame (emscripten_set_main_loop_arg);
 //     everything the passes use is made once and lives until the page goes away;
-//   - the data folder is the browser's storage (IndexedDB, mounted by the page before main
-//     runs); every committed store write asks the page to copy the folder out at once;
+//   - the data folder is filled from the browser's storage (IndexedDB, read by the page before
+//     main runs); every committed store write asks the page to write what changed at once;
+//     where the browser gives no storage, the store lives in memory;
 //   - the log goes to the browser's console, and no log file is kept;
-//   - the page reads the game through finbite_dump() and finbite_button_rect().
+//   - the page reads the game through finbite_dump(), finbite_button_rect() and
+//     finbite_buttons(), presses buttons for its twin of the interface, and runs scenario
+//     lines for tools (finbite_run).
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,8 @@
 #include "app/buttons.h"
 #include "app/game_app.h"
 #include "app/scenario/dump.h"
+#include "app/scenario/runner.h"
+#include "app/scenario/script.h"
 #include "game/player/virtual_joystick.h"
 #include "game/state/game_manager.h"
 #include "platform/core/engine.h"
@@ -35,7 +41,7 @@
 
 namespace {
 
-// The folder the page mounts the browser's storage at (see web/shell.js).
+// The folder the page fills from the browser's storage (see web/pre.js).
 constexpr const char* kDataDir = "/finbite";
 
 struct WebGame {
@@ -87,11 +93,15 @@ void present(const SDL_Surface& frame) {
     EM_ASM({ Module.presentFrame($0, $1, $2); }, rgba.data(), w, h);
 }
 
+// Set while finbite_run runs a script: the log lines go into its output as well.
+std::ostringstream* g_script_output = nullptr;
+
 // Lines go to the console, quietly: a line that repeats the one before (some are logged
 // every frame) is counted, and the count is printed once another line comes.
 void log_to_console() {
     fb::Log::set_stderr_enabled(false);
     fb::Log::add_sink([](std::string_view line) {
+        if (g_script_output) *g_script_output << line << '\n';
         static std::string last;
         static long repeats = 0;
         if (line == last) {
@@ -148,6 +158,74 @@ EMSCRIPTEN_KEEPALIVE const char* finbite_joystick_rect() {
     return text.c_str();
 }
 
+// Every visible button that reads something, as JSON: [{name, x, y, width, height}] in
+// drawing pixels, in creation order (later ones draw over earlier ones).
+EMSCRIPTEN_KEEPALIVE const char* finbite_buttons() {
+    static std::string text;
+    nlohmann::json list = nlohmann::json::array();
+    if (g_game) {
+        for (const fb::VisibleButton& b : fb::visible_buttons(*g_game->app)) {
+            nlohmann::json r = nlohmann::json::parse(rect_json(b.rect));
+            r["name"] = b.caption;
+            list.push_back(std::move(r));
+        }
+    }
+    text = list.dump();
+    return text.c_str();
+}
+
+// Presses the `index`-th visible button that reads `name` (in the order finbite_buttons
+// lists them), as a tap at its centre would; 0 when there is none.
+EMSCRIPTEN_KEEPALIVE int finbite_press(const char* name, int index) {
+    if (!g_game || !name) return 0;
+    int seen = 0;
+    for (const fb::VisibleButton& b : fb::visible_buttons(*g_game->app)) {
+        if (b.caption != name) continue;
+        if (seen++ == index) {
+            fb::tap_at(b.centre());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Runs scenario-script lines on the running game, as `finbite --headless --script` does,
+// between two of the browser's frames. Returns {"status": 0|1|2, "output": text}: 2 when
+// the text does not parse (the output says which line and why).
+EMSCRIPTEN_KEEPALIVE const char* finbite_run(const char* script) {
+    static std::string text;
+    std::ostringstream out;
+    int status = 2;
+    if (!g_game || !script) {
+        out << "finbite: the game has not started\n";
+    } else {
+        g_script_output = &out;
+        try {
+            const std::vector<fb::scenario::Step> steps = fb::scenario::parse_script(script);
+            fb::scenario::Runner runner(*g_game->app, out);
+            status = runner.run(steps);
+        } catch (const std::exception& e) {
+            out << "finbite: script, " << e.what() << '\n';
+        }
+        g_script_output = nullptr;
+    }
+    text = nlohmann::json{{"status", status}, {"output", out.str()}}.dump();
+    return text.c_str();
+}
+
+// The page's storage has stopped taking writes (full, blocked, gone): the store goes on in
+// memory, and says so once.
+EMSCRIPTEN_KEEPALIVE void finbite_storage_failed() {
+    if (!g_game || !g_game->app->store().persistent()) return;
+    g_game->app->store().keep_in_memory();
+    fb::Log::warning("store: the browser's storage failed; nothing more will be saved in this run");
+}
+
+// Another tab plays now: no more frames in this one.
+EMSCRIPTEN_KEEPALIVE void finbite_stop() {
+    emscripten_cancel_main_loop();
+}
+
 // The safe area (notches, rounded corners) in CSS pixels, as the page reads it from
 // env(safe-area-inset-*); kept in drawing pixels for the layout.
 EMSCRIPTEN_KEEPALIVE void finbite_set_safe_area(float top, float right, float bottom, float left) {
@@ -177,6 +255,7 @@ int main() {
         game::GameAppOptions o;
         o.session.data_dir = kDataDir;
         o.session.log_to_file = false;
+        o.session.persistent_store = EM_ASM_INT({ return Module.storageFailed() ? 0 : 1; }) != 0;
         o.ads = game::windowed_ad_settings();
         g_game->app = std::make_unique<game::GameApp>(o, &g_game->sdl->draw_list());
         g_game->app->start();

@@ -1,6 +1,7 @@
-// The page around the game: starts the program, passes it the safe area, saves when the page
-// is hidden or left, registers the offline copy, and lets tools read the game through
-// window.finbite.
+// The page around the game: takes the tab's hold on the storage (one tab plays at a time),
+// opens the browser's storage (web/storage.js) and starts the program, passes it the safe
+// area, saves when the page is hidden or left, registers the offline copy, and lets tools
+// read and drive the game through window.finbite.
 'use strict';
 
 (function () {
@@ -31,6 +32,7 @@
 
   window.finbite = {
     firstFrameMs: null,
+    updateWaiting: false,  // a new version is installed and offered at the menu
     // The game's state, the same object as the headless dump; null before it starts.
     dump: function () {
       return started ? JSON.parse(Module.UTF8ToString(Module._finbite_dump())) : null;
@@ -45,9 +47,147 @@
     joystickRect: function () {
       return started ? toCss(JSON.parse(Module.UTF8ToString(Module._finbite_joystick_rect()))) : null;
     },
-    // Resolves once every change saved so far is in the browser's storage.
-    saved: function () { return started ? Module.saved() : Promise.resolve(); },
+    // Resolves once every change saved so far is in the browser's storage; rejects when the
+    // browser keeps nothing (no storage, a failed write, another tab took over).
+    saved: function () {
+      if (Module.storage) return Module.storage.saved();
+      if (storageProblem) return Promise.reject(new Error('progress is not kept in this browser: ' + storageProblem));
+      return Promise.resolve();
+    },
+    // Milliseconds from the last store commit to its write being in the browser's storage.
+    lastSaveMs: function () { return Module.storage ? Module.storage.lastSaveMs : null; },
+    // Why progress is not kept in this browser, or null.
+    storageProblem: function () { return storageProblem; },
+    // Runs scenario-script lines (as finbite --headless --script does) on the running game:
+    // resolves to {status, output}, status 0 when every expectation held, 1 when one failed,
+    // 2 for a line that is not a script line.
+    run: function (text) {
+      return ready.then(function () {
+        var result = Module.ccall('finbite_run', 'number', ['string'], [String(text)]);
+        return JSON.parse(Module.UTF8ToString(result));
+      });
+    },
   };
+  var storageProblem = null;
+  var markStarted;
+  var ready = new Promise(function (resolve) { markStarted = resolve; });
+
+  // --- one tab plays at a time ---------------------------------------------------------------
+  // The tab that plays holds this lock for as long as it lives. Another tab shows a card
+  // instead of the game; its "Play here" takes the lock over, and the tab that had it stops.
+  var kLock = 'finbite-storage';
+  var kTakeOver = 'finbite-take-over';  // set across the reload of a tab that takes over
+  var tabCard = document.getElementById('tab-card');
+  var stopped = false;
+
+  // Resolves once the lock is held (and holds it until the page goes or another tab takes
+  // it over); never resolves when `options.signal` withdraws the request first.
+  function holdLock(options) {
+    return new Promise(function (resolve) {
+      navigator.locks.request(kLock, options, function () {
+        resolve();
+        return new Promise(function () {});
+      }).catch(function (e) {
+        if (e && e.name === 'AbortError' && !(options.signal && options.signal.aborted)) stop();
+      });
+    });
+  }
+
+  function showTabCard() {
+    status.hidden = true;
+    tabCard.hidden = false;
+    var button = document.getElementById('play-here');
+    button.focus();
+    return new Promise(function (resolve) { button.onclick = resolve; });
+  }
+
+  function takeOverFlag(set) {
+    try {
+      if (set) sessionStorage.setItem(kTakeOver, '1');
+      var had = sessionStorage.getItem(kTakeOver) === '1';
+      if (!set) sessionStorage.removeItem(kTakeOver);
+      return had;
+    } catch (e) {
+      return false;  // no session storage: the tab asks again after its reload
+    }
+  }
+
+  // Resolves once this tab may use the storage. The lock is asked for in the queue first: a
+  // tab that is going away (this one reloading) lets go of it within moments, and a tab that
+  // is closed later hands it on. Still not held after half a second, another tab plays: the
+  // card offers to take over.
+  function acquire() {
+    if (!navigator.locks) return Promise.resolve();  // nothing to coordinate with
+    if (takeOverFlag(false)) return holdLock({ steal: true });
+    var queued = new AbortController();
+    var held = false;
+    return new Promise(function (resolve) {
+      holdLock({ signal: queued.signal }).then(function () {
+        held = true;
+        tabCard.hidden = true;
+        status.hidden = false;
+        resolve();
+      });
+      setTimeout(function () {
+        if (held) return;
+        showTabCard().then(function () {
+          if (held) return;
+          queued.abort();
+          tabCard.hidden = true;
+          status.hidden = false;
+          holdLock({ steal: true }).then(resolve);
+        });
+      }, 500);
+    });
+  }
+
+  // Another tab has taken over: no more frames and no more writes (the storage refuses them
+  // once the other tab has read it); "Play here" reloads this tab, which takes over again.
+  function stop() {
+    if (stopped) return;
+    stopped = true;
+    if (Module.storage) Module.storage.lose();
+    // Every commit was written when it was made; writing now could land after the other
+    // tab has read the storage.
+    if (started) {
+      Module._finbite_stop();
+      try {
+        if (Module.SDL2 && Module.SDL2.audioContext) Module.SDL2.audioContext.suspend();
+      } catch (e) {
+        // no sound to stop
+      }
+    }
+    showTabCard().then(function () {
+      takeOverFlag(true);
+      location.reload();
+    });
+  }
+
+  // --- the browser's storage ----------------------------------------------------------------
+  var notice = document.getElementById('notice');
+  function storageFailed(error) {
+    if (storageProblem) return;
+    storageProblem = error.message || String(error);
+    console.warn('finbite: progress will not be kept in this browser (' + storageProblem + ')');
+    notice.textContent = 'Progress will not be kept in this browser.';
+    notice.hidden = false;
+    setTimeout(function () { notice.hidden = true; }, 8000);
+    // Not from inside the store's own write (the failure can be found in its commit call).
+    if (started) Promise.resolve().then(function () { Module._finbite_storage_failed(); });
+  }
+
+  var storageReady = acquire().then(function () {
+    return FinbiteStorage.start();
+  }).then(function (opened) {
+    var storage = opened.storage;
+    storage.onfailure = storageFailed;
+    storage.onlost = stop;
+    Module.storage = storage;
+    return opened.files;
+  }, function (error) {
+    storageFailed(error);
+    return null;
+  });
 
   // Where WebGL is drawn on the CPU anyway (no GPU, or a blocked one), SDL's own software
   // renderer is many times faster than going through it. ?render=software|hardware decides.
@@ -68,16 +208,20 @@
 
   window.Module = {
     canvas: canvas,
+    storageReady: storageReady,
+    // Read by main: the store lives in memory when the browser gives no storage.
+    storageFailed: function () { return storageProblem !== null; },
     softwareRendering: forced ? forced[1] === 'software' : webglIsEmulated(),
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {
       started = true;
       passSafeArea();
+      markStarted();
     },
     onFirstFrame: function () {
       window.finbite.firstFrameMs = performance.now();
-      status.remove();
+      status.hidden = true;
     },
     onFailure: function (why) { status.textContent = 'Finbite cannot start: ' + why; },
   };
@@ -90,9 +234,136 @@
   });
   window.addEventListener('pagehide', function () { if (started) Module.saveData(); });
 
+  // --- the twin of the game's buttons and what the panels say ---------------------------------
+  // A few times a second: one invisible, focusable DOM button over each visible game button
+  // (in the game's order, which is the tab order), pressing it presses the game's; and the
+  // panel that has just opened is announced.
+  var twin = document.getElementById('twin');
+  var announce = document.getElementById('announce');
+  var twinKeys = [];
+  var announced = '';
+  var updateBar = document.getElementById('update');
+  var waitingWorker = null;
+
+  // The game takes the keyboard (arrows, WASD, Escape) and keeps the browser from acting on
+  // its keys. Tab, and every key while one of the page's own buttons has the focus, stay the
+  // browser's: Tab moves the focus, Enter and Space press the focused button.
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function (e) {
+      var t = document.activeElement;
+      if (e.key === 'Tab' || (t && t.tagName === 'BUTTON')) e.stopPropagation();
+    }, true);
+  });
+
+  function press(e) {
+    var b = e.currentTarget;
+    Module.ccall('finbite_press', 'number', ['string', 'number'], [b.dataset.name, Number(b.dataset.index)]);
+  }
+
+  function refreshTwin(list) {
+    var counts = {};
+    var keys = list.map(function (b) {
+      b.index = counts[b.name] = (counts[b.name] === undefined ? 0 : counts[b.name] + 1);
+      return b.name + '\n' + b.index;
+    });
+    var byKey = {};
+    Array.prototype.forEach.call(twin.children, function (el) { byKey[el.dataset.key] = el; });
+    var had = document.activeElement && document.activeElement.parentNode === twin ? document.activeElement : null;
+    var lostFocus = false;
+    twinKeys.forEach(function (k) {
+      if (keys.indexOf(k) >= 0 || !byKey[k]) return;
+      if (document.activeElement === byKey[k]) lostFocus = true;
+      byKey[k].remove();
+      delete byKey[k];
+    });
+    var sameOrder = keys.length === twinKeys.length && keys.every(function (k, i) { return k === twinKeys[i]; });
+    list.forEach(function (b, i) {
+      var el = byKey[keys[i]];
+      if (!el) {
+        el = document.createElement('button');
+        el.type = 'button';
+        el.textContent = b.name;
+        el.dataset.key = keys[i];
+        el.dataset.name = b.name;
+        el.dataset.index = String(b.index);
+        el.addEventListener('click', press);
+      }
+      if (!sameOrder) twin.appendChild(el);  // in the game's order, which is the tab order
+      var r = toCss(b);
+      el.style.left = r.x + 'px';
+      el.style.top = r.y + 'px';
+      el.style.width = r.width + 'px';
+      el.style.height = r.height + 'px';
+    });
+    twinKeys = keys;
+    // Moving a button takes the focus away: it comes back. A panel that replaced the one
+    // holding the focus gives it to its first button.
+    if (had && !lostFocus && document.activeElement !== had) had.focus();
+    if (had && lostFocus && twin.firstChild) twin.firstChild.focus();
+  }
+
+  function announcement(d) {
+    if (!d || !d.panels) return '';
+    if (d.panels.indexOf(2) >= 0) return 'Level complete';
+    if (d.paused) return 'Paused';
+    if ((d.panels.indexOf(7) >= 0 || d.panels.indexOf(8) >= 0) && d.death_cause) return d.death_cause;
+    return '';
+  }
+
+  // At the menu, and only there, a waiting new version is offered.
+  function atMenu(d) {
+    return d && d.scene === 'Gameplay' && d.panels && d.panels.indexOf(0) >= 0 && d.panels.indexOf(1) < 0;
+  }
+
+  setInterval(function () {
+    if (!started || stopped || document.hidden) return;
+    try {
+      refreshTwin(JSON.parse(Module.UTF8ToString(Module._finbite_buttons())));
+      var d = window.finbite.dump();
+      var say = announcement(d);
+      if (say !== announced) {
+        announced = say;
+        if (say) announce.textContent = say;
+      }
+      updateBar.hidden = !(waitingWorker && atMenu(d));
+    } catch (e) {
+      // the game is between scenes; the next round catches up
+    }
+  }, 250);
+
+  // --- the offline copy and its updates ------------------------------------------------------
+  // The worker serves the installed copy; every start asks for a newer one, which installs
+  // beside it and waits. "Reload" at the menu lets it take over and reloads the page.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
-      console.warn('finbite: no offline copy (' + e + ')');
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      function offer(worker) {
+        if (!navigator.serviceWorker.controller) return;  // the first install: nothing to replace
+        waitingWorker = worker;
+        window.finbite.updateWaiting = true;
+      }
+      function watch(worker) {
+        if (!worker) return;
+        if (worker.state === 'installed') offer(worker);
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed') offer(worker);
+        });
+      }
+      watch(registration.waiting);
+      watch(registration.installing);
+      registration.addEventListener('updatefound', function () { watch(registration.installing); });
+      return registration.update();
+    }).catch(function (e) {
+      console.warn('finbite: no offline copy, or no update check (' + e + ')');
+    });
+    document.getElementById('reload').addEventListener('click', function () {
+      if (!waitingWorker) return;
+      var reloading = false;
+      navigator.serviceWorker.addEventListener('controllerchange', function () {
+        if (reloading) return;
+        reloading = true;
+        location.reload();
+      });
+      waitingWorker.postMessage('activate');
     });
   }
 })();

@@ -1,49 +1,41 @@
-// Runs inside the program's JavaScript before main: the data folder lives in the browser's
-// storage (IndexedDB), read in before the game starts and written back after every change.
+// Runs inside the program's JavaScript before main: the data folder is filled from the
+// browser's storage (web/storage.js, opened by the page) before the game starts, and the
+// files that changed go back after every store commit and when the page is hidden.
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/finbite');
-  FS.mount(IDBFS, {}, '/finbite');
   addRunDependency('finbite-data');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('finbite: the saved data could not be read (' + err + '); starting without it');
+  Module.storageReady.then(function (files) {
+    Object.keys(files || {}).forEach(function (name) {
+      FS.writeFile('/finbite/' + name, files[name]);
+    });
     removeRunDependency('finbite-data');
   });
 });
 
-// Copies the data folder out to the browser's storage. The game asks after every store write
-// that reached the file, the page when it is hidden or left. One copy runs at a time; a
-// request made during a copy runs one more afterwards, so the latest change always lands.
-(function () {
-  var running = false;
-  var again = false;
-  var waiting = [];
-  function run() {
-    running = true;
-    again = false;
-    FS.syncfs(false, function (err) {
-      running = false;
-      if (err) console.warn('finbite: the saved data could not be written (' + err + ')');
-      if (again) return run();
-      var done = waiting;
-      waiting = [];
-      done.forEach(function (resolve) { resolve(); });
-    });
+// The data folder's files ({name: bytes}), without SQLite's rollback journal and shared
+// memory, which hold nothing once a commit is over.
+function finbiteDataFiles() {
+  var files = {};
+  FS.readdir('/finbite').forEach(function (name) {
+    if (name === '.' || name === '..' || /-(journal|shm)$/.test(name)) return;
+    var path = '/finbite/' + name;
+    if (FS.isFile(FS.stat(path).mode)) files[name] = FS.readFile(path);
+  });
+  return files;
+}
+
+// Called by the game after every store commit; the page calls it when it is hidden or left.
+Module.saveData = function () {
+  var storage = Module.storage;
+  if (!storage || storage.failure || storage.lost) return;
+  try {
+    storage.save(finbiteDataFiles());
+  } catch (e) {
+    storage.fail(e);
   }
-  Module.saveData = function () {
-    if (running) {
-      again = true;
-    } else {
-      run();
-    }
-  };
-  // Resolves once every change made so far is in the browser's storage.
-  Module.saved = function () {
-    if (!running) return Promise.resolve();
-    return new Promise(function (resolve) { waiting.push(resolve); });
-  };
-})();
+};
 
 // Puts a frame drawn in memory (RGBA bytes, width x height) into the canvas; a frame of an
 // older size (the canvas has just been resized) is skipped, the next one fits.

@@ -1,6 +1,9 @@
-// The offline copy: every file of the page is cached when this worker installs, and served
-// from the cache first, so that after one visit the game starts with no network. A new build
-// comes with a new version (written in by scripts/build-web.sh), which replaces the old cache.
+// The offline copy: every file of the page is cached when this worker installs and served
+// from the cache, so that after one visit the game starts at once and with no network. A new
+// build comes with a new version (written in by scripts/build-web.sh): the page asks for it on
+// every start, it installs beside the running one, fetching every file afresh (revalidated,
+// never from the browser's HTTP cache), and waits until the page tells it to take over (the
+// player's "Reload" at the menu) or until no tab runs the old one; then the old cache goes.
 'use strict';
 
 var VERSION = '@VERSION@';
@@ -9,8 +12,12 @@ var CACHE = 'finbite-' + VERSION;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES);
-  }).then(function () { return self.skipWaiting(); }));
+    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'no-cache' }); }));
+  }));
+});
+
+self.addEventListener('message', function (event) {
+  if (event.data === 'activate') self.skipWaiting();
 });
 
 self.addEventListener('activate', function (event) {

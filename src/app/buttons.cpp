@@ -52,11 +52,17 @@ std::optional<VisibleButton> find_visible_button(game::GameApp& app, std::string
     return found;
 }
 
+std::vector<VisibleButton> visible_buttons(game::GameApp& app) {
+    std::vector<VisibleButton> buttons;
+    for_each_visible_button(app, [&](VisibleButton v) {
+        if (!v.caption.empty()) buttons.push_back(std::move(v));
+    });
+    return buttons;
+}
+
 std::vector<std::string> visible_button_captions(game::GameApp& app) {
     std::vector<std::string> captions;
-    for_each_visible_button(app, [&](VisibleButton v) {
-        if (!v.caption.empty()) captions.push_back(std::move(v.caption));
-    });
+    for (VisibleButton& v : visible_buttons(app)) captions.push_back(std::move(v.caption));
     return captions;
 }
 

@@ -35,6 +35,9 @@ struct VisibleButton {
 
 // The topmost visible button answering to `caption`; none when there is none.
 std::optional<VisibleButton> find_visible_button(game::GameApp& app, std::string_view caption);
+// Every visible button that reads something, in creation order (for the page's twin of the
+// interface that assistive technology and the keyboard use).
+std::vector<VisibleButton> visible_buttons(game::GameApp& app);
 // What every visible button reads (its accessible name or caption), in creation order, for
 // messages; buttons that read nothing are left out.
 std::vector<std::string> visible_button_captions(game::GameApp& app);

@@ -4,11 +4,16 @@
 //
 // Portrait 390 x 844 at pixel ratio 3: the consent card, Accept, the menu, Play, a drag on the
 // joystick moves the fish, the frame rate while playing, screenshots that show something (the
-// consent card, the menu and play, saved in the temporary folder),
-// a hidden page runs no frames, a reload keeps the consent and the coins, and with the network
-// gone a second visit still starts from the offline copy. Then a landscape run on a fresh
-// profile. Prints the page's size and the time to its first frame. Touches only through the
-// browser's touch events; reads the game through window.finbite.
+// consent card, the menu and play, saved in the temporary folder), a hidden page runs no
+// frames, a reload keeps the consent and the coins, and with the network gone a second visit
+// still starts from the offline copy. Then a landscape run on a fresh profile. Then the
+// storage: two tabs (the second takes over, the coins of every level either played are kept),
+// a browser killed after a level keeps its coins, and storage that is missing or fails (the
+// game plays and says it is not saving). The menu's buttons are in the accessibility tree
+// and Enter on "Play" starts the level. Prints
+// the page's size, the time to its first frame, and the main thread's time per frame in
+// play beside that of a page that only puts a full canvas of pixels each frame. Touches
+// only through the browser's touch events; reads the game through window.finbite.
 
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -21,9 +26,11 @@ import puppeteer from 'puppeteer-core';
 const kMaxGzippedBytes = 2.5 * 1024 * 1024;
 const site = path.resolve(process.argv[2] || 'build/web/site');
 
+class TestFailure extends Error {}
 function fail(message) {
-  throw new Error(message);
+  throw new TestFailure(message);
 }
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function findChromium() {
   if (process.env.FINBITE_CHROMIUM) return process.env.FINBITE_CHROMIUM;
@@ -44,9 +51,26 @@ const kTypes = {
 };
 
 // The site, from 127.0.0.1 only, on a free port.
+// The page that only puts a full canvas of pixels each frame, for comparison.
+const kPutPage = `<!doctype html><html><head><meta charset="utf-8"><title>put</title>
+<style>html,body{margin:0;height:100%;overflow:hidden}canvas{width:100%;height:100%;display:block}</style></head>
+<body><canvas id="c"></canvas><script>
+const c = document.getElementById('c');
+c.width = Math.round(innerWidth * devicePixelRatio); c.height = Math.round(innerHeight * devicePixelRatio);
+const g = c.getContext('2d'); const img = g.createImageData(c.width, c.height);
+const px = new Uint32Array(img.data.buffer); window.frames_drawn = 0;
+(function f() { px.fill(0xff000000 | (window.frames_drawn * 2654435761 >>> 8)); g.putImageData(img, 0, 0);
+  ++window.frames_drawn; requestAnimationFrame(f); })();
+</script></body></html>`;
+
 function serve(dir) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
+    if (name === 'put-only.html') {
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      res.end(kPutPage);
+      return;
+    }
     const file = path.join(dir, name || 'index.html');
     if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404);
@@ -62,12 +86,11 @@ function serve(dir) {
 
 function gzippedSize(dir) {
   let total = 0;
-  for (const f of fs.readdirSync(dir)) total += zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length;
+  for (const f of fs.readdirSync(dir).filter((n) => !n.endsWith('.gz'))) total += zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length;
   return total;
 }
 
-async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'finbite-chromium-'));
+async function launch(profile = fs.mkdtempSync(path.join(os.tmpdir(), 'finbite-chromium-'))) {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, '--autoplay-policy=user-gesture-required'];
@@ -100,19 +123,42 @@ async function tapButton(page, caption) {
   await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
 }
 
-async function open(browser, url, viewport) {
+const kPhone = 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile Safari/537.36';
+
+// A page of the game at `viewport` (a phone at ratio 3 with touch unless it says otherwise),
+// once its first frame is drawn. `before` runs in the page before its own scripts.
+async function open(browser, url, viewport, { before, firstFrame = true } = {}) {
   const page = await browser.newPage();
+  if (before) await page.evaluateOnNewDocument(before);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });
-  await page.emulate({ viewport: { ...viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile Safari/537.36' });
-  await page.goto(url, { waitUntil: 'load' });
-  await until(page, 'the first frame', () => window.finbite && window.finbite.firstFrameMs !== null);
+  const phone = viewport.deviceScaleFactor === undefined;
+  await page.emulate({ viewport: phone ? { ...viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true } : viewport,
+    userAgent: phone ? kPhone : await browser.userAgent() });
   page.finbiteErrors = errors;
+  await page.goto(url, { waitUntil: 'load' });
+  if (firstFrame) await until(page, 'the first frame', () => window.finbite && window.finbite.firstFrameMs !== null);
   return page;
+}
+
+const atMenu = () => { const d = window.finbite && window.finbite.firstFrameMs !== null && window.finbite.dump(); return !!d && d.scene === 'Gameplay' && !!d.panels && d.panels.includes(0) && !d.panels.includes(1); };
+
+// From the consent card (or the menu) to the menu.
+async function toMenu(page) {
+  await until(page, 'the consent card or the menu', () => { const d = window.finbite.dump(); return d && (d.consent_popup === true || (d.panels && d.panels.includes(0))); });
+  if ((await dump(page)).consent_popup === true) await tapButton(page, 'Accept');
+  await until(page, 'the menu', atMenu);
+}
+
+// The bot plays one level in the page (finbite.run); resolves to the dump after it.
+async function playLevel(page) {
+  // No interstitial: its card would hold the game (and the bot) until a player closes it.
+  const r = await page.evaluate(() => window.finbite.run('ads interstitial off\nautoplay 300'));
+  if (r.status !== 0 || !r.output.includes('autoplay: level complete')) fail(`the bot did not complete a level: ${JSON.stringify(r)}`);
+  return dump(page);
 }
 
 // The canvas fills the viewport at the device pixel ratio.
@@ -216,6 +262,11 @@ async function portrait(url, viewport) {
     await checkScreenshot(page, path.join(os.tmpdir(), 'finbite-browser-menu.png'));
     const menu = await dump(page);
     if (menu.store.isConsentYes !== 1) fail('the consent answer was not stored');
+    if (menu.persistent !== true) fail('the dump says the store is not persistent');
+    const bad = await page.evaluate(() => window.finbite.run('expect coins == 0\nfly away'));
+    if (bad.status !== 2 || !bad.output.includes('line 2')) fail(`a bad script line gave ${JSON.stringify(bad)}`);
+    const ran = await page.evaluate(() => window.finbite.run('frames 2\nexpect scene == "Gameplay"\ndump'));
+    if (ran.status !== 0 || !ran.output.includes('DUMP {')) fail(`finbite.run gave ${JSON.stringify(ran)}`);
     await page.evaluate(() => window.finbite.saved());
 
     await tapButton(page, 'Play');
@@ -269,18 +320,232 @@ async function landscape(url, viewport) {
   }
 }
 
-const bytes = gzippedSize(site);
-console.log(`browser test: the page is ${(bytes / 1024 / 1024).toFixed(2)} MB gzipped`);
-if (bytes > kMaxGzippedBytes) fail(`the page is larger than 2.5 MB gzipped (${bytes} bytes)`);
+// Two tabs of one player: the second shows the card, takes over with "Play here", and the
+// first stops (no frames) and shows the card. Each plays a level; the coins of both stay.
+async function twoTabs(url) {
+  const session = await launch();
+  try {
+    const viewport = { width: 390, height: 844 };
+    const first = await open(session.browser, url, viewport);
+    await toMenu(first);
+    const one = await playLevel(first);
+    if (one.store.Coins !== 250 || !one.persistent) fail(`the first tab's level paid ${one.store.Coins} coins (persistent: ${one.persistent})`);
+    await first.evaluate(() => window.finbite.saved());
 
-let server = await serve(site);
-const url = `http://127.0.0.1:${server.address().port}/`;
-try {
-  await portrait(url, { width: 390, height: 844 });
+    const second = await open(session.browser, url, viewport, { firstFrame: false });
+    await until(second, 'the card of a game open in another tab', () => !document.getElementById('tab-card').hidden
+      && document.getElementById('tab-card').textContent.includes('Finbite is open in another tab'));
+    if (await second.evaluate(() => window.finbite.firstFrameMs !== null)) fail('the second tab started the game while the first one played');
+    await second.click('#play-here');
+    await until(second, 'the second tab to start', () => window.finbite.firstFrameMs !== null);
+    await until(first, 'the first tab to show the card', () => !document.getElementById('tab-card').hidden);
+    const stoppedAt = (await dump(first)).frame;
+    await toMenu(second);
+    const two = await playLevel(second);
+    if (two.store.Coins !== 500) fail(`after a level in each tab the second one holds ${two.store.Coins} coins, not 500`);
+    await second.evaluate(() => window.finbite.saved());
+
+    // A tab in the background draws nothing anyway: in front, the first one still runs no
+    // frames. Its "Play here" takes over again and reads what the second one saved.
+    await first.bringToFront();
+    await sleep(1000);
+    if ((await dump(first)).frame !== stoppedAt) fail('the first tab ran frames after the second one took over');
+    await first.click('#play-here');
+    await until(first, 'the first tab to start again', () => window.finbite && window.finbite.firstFrameMs !== null);
+    await until(second, 'the second tab to show the card', () => !document.getElementById('tab-card').hidden);
+    await until(first, 'the menu', atMenu);
+    const back = await dump(first);
+    if (back.store.Coins !== 500) fail(`the tab that took over again holds ${back.store.Coins} coins, not 500`);
+    for (const p of [first, second]) if (p.finbiteErrors.length) fail(`a tab reported errors: ${p.finbiteErrors.join('; ')}`);
+    console.log('browser test: two tabs: the second took over, the first stopped, 500 coins kept');
+  } finally {
+    await close(session);
+  }
+}
+
+// The browser killed (SIGKILL, nothing of the page's own runs) while the level-complete panel
+// shows: the level's coins are there at the next start. Prints how long the write took.
+async function killedAfterALevel(url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'finbite-chromium-'));
+  let session = await launch(profile);
+  try {
+    const viewport = { width: 390, height: 844 };
+    const page = await open(session.browser, url, viewport);
+    await toMenu(page);
+    await page.evaluate(() => window.finbite.saved());
+    const d = await playLevel(page);
+    if (!d.panels.includes(2)) fail(`the level-complete panel is not up after the level: ${JSON.stringify(d.panels)}`);
+    await page.evaluate(() => window.finbite.saved());
+    // The bot plays inside one call, which holds the page's thread past the commit; the time a
+    // commit takes to reach the storage is taken from commits made between frames.
+    const ms = await page.evaluate(async () => {
+      const times = [];
+      for (let i = 0; i < 9; ++i) {
+        await window.finbite.run(`key SaveProbe ${i}`);
+        await window.finbite.saved();
+        times.push(window.finbite.lastSaveMs());
+      }
+      return times.sort((a, b) => a - b);
+    });
+    console.log(`browser test: a commit is in the browser's storage ${ms[4].toFixed(1)} ms after it is made (median of 9; ${ms[0].toFixed(1)} to ${ms[8].toFixed(1)})`);
+    session.browser.process().kill('SIGKILL');
+    await new Promise((r) => session.browser.process().once('exit', r));
+    session = await launch(profile);
+    const again = await open(session.browser, url, viewport);
+    await until(again, 'the menu after the kill', atMenu);
+    const after = await dump(again);
+    if (after.store.Coins !== 250) fail(`after the kill the store holds ${after.store.Coins} coins, not 250`);
+    console.log('browser test: a browser killed after a level kept its coins');
+  } finally {
+    await close(session);
+  }
+}
+
+// Storage that is missing or fails: the game starts and plays, says once that progress is not
+// kept, the dump says "persistent": false, and saved() settles.
+const kStorageFailures = [
+  { name: 'no IndexedDB', before: () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); } },
+  { name: 'open throws', before: () => { IDBFactory.prototype.open = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); }; } },
+  { name: 'open fails', before: () => {
+    IDBFactory.prototype.open = function () {
+      const request = {};
+      setTimeout(() => { request.error = new DOMException('Internal error opening backing store', 'UnknownError'); request.onerror?.({ preventDefault() {} }); }, 0);
+      return request;
+    };
+  } },
+  { name: 'a write fails (quota)', after: () => {
+    IDBObjectStore.prototype.put = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+  } },
+];
+
+async function failingStorage(url) {
+  const session = await launch();
+  try {
+    for (const c of kStorageFailures) {
+      const context = await session.browser.createBrowserContext();
+      try {
+        const page = await open(context, url, { width: 390, height: 844 }, { before: c.before });
+        if (c.after) await page.evaluate(c.after);
+        await toMenu(page);
+        await tapButton(page, 'Play');
+        await until(page, `play (${c.name})`, () => window.finbite.dump().panels.includes(1));
+        const d = await dump(page);
+        if (d.persistent !== false) fail(`${c.name}: the dump says "persistent": ${d.persistent}`);
+        const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+        if (!notice.includes('Progress will not be kept in this browser')) fail(`${c.name}: the page did not say it is not saving (${JSON.stringify(notice)})`);
+        const settled = await page.evaluate(() => window.finbite.saved().then(() => 'resolved', (e) => `rejected: ${e.message}`));
+        const warnings = page.finbiteErrors.filter((e) => !e.includes('QuotaExceededError'));
+        if (warnings.length) fail(`${c.name}: the page reported errors: ${warnings.join('; ')}`);
+        console.log(`browser test: storage ${c.name}: plays, says so, saved() ${settled.split(':')[0]}`);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    await close(session);
+  }
+}
+
+// The menu's buttons are in the accessibility tree; Tab reaches "Play" and Enter starts the
+// level; the panel that opens is announced.
+async function accessibility(url) {
+  const session = await launch();
+  try {
+    const page = await open(session.browser, url, { width: 390, height: 844 });
+    await toMenu(page);
+    const names = await until(page, 'the menu buttons in the page', () => {
+      const b = Array.from(document.querySelectorAll('#twin button')).map((e) => e.textContent);
+      return b.includes('Play') && b;
+    }).then((h) => h.jsonValue());
+    const tree = await page.accessibility.snapshot({ interestingOnly: true });
+    const buttons = [];
+    (function walk(n) { if (!n) return; if (n.role === 'button') buttons.push(n.name); (n.children || []).forEach(walk); })(tree);
+    if (!buttons.includes('Play')) fail(`"Play" is not in the accessibility tree: ${JSON.stringify(buttons)}`);
+    let focused = '';
+    for (let i = 0; i < names.length + 2 && focused !== 'Play'; ++i) {
+      await page.keyboard.press('Tab');
+      focused = await page.evaluate(() => document.activeElement && document.activeElement.textContent);
+    }
+    if (focused !== 'Play') fail(`Tab never reached "Play" (buttons: ${JSON.stringify(names)})`);
+    await page.keyboard.press('Enter');
+    await until(page, 'Enter on "Play" to start the level', () => window.finbite.dump().panels.includes(1));
+    await tapButton(page, 'Pause');
+    await until(page, 'the pause to be announced', () => document.getElementById('announce').textContent === 'Paused');
+    console.log(`browser test: accessibility: ${buttons.length} buttons in the tree at the menu, Enter on "Play" played`);
+  } finally {
+    await close(session);
+  }
+}
+
+// Main-thread time per frame (the page's tasks over the frames drawn) and frames per second,
+// in play, drawn in software; beside it a page that only puts a full canvas each frame.
+async function mainThreadPerFrame(page, frames) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const metric = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const f0 = await page.evaluate(frames);
+  const t0 = await metric();
+  const w0 = Date.now();
+  await sleep(3000);
+  const f1 = await page.evaluate(frames);
+  const t1 = await metric();
+  const n = Math.max(1, f1 - f0);
+  return { ms: ((t1 - t0) * 1000) / n, fps: (n * 1000) / (Date.now() - w0) };
+}
+
+async function frameFigures(url, base) {
+  const session = await launch();
+  try {
+    for (const viewport of [{ width: 390, height: 844 }, { width: 1920, height: 1080, deviceScaleFactor: 1, hasTouch: true }]) {
+      const page = await open(session.browser, url + '?render=software', viewport);
+      await toMenu(page);
+      await tapButton(page, 'Play');
+      await until(page, 'play', () => window.finbite.dump().panels.includes(1));
+      const game = await mainThreadPerFrame(page, () => window.finbite.dump().frame);
+      const scale = (await dump(page)).render_scale;
+      await page.close();
+      const put = await open(session.browser, base + 'put-only.html', viewport, { firstFrame: false });
+      await until(put, 'the canvas page', () => window.frames_drawn > 2);
+      const only = await mainThreadPerFrame(put, () => window.frames_drawn);
+      await put.close();
+      const what = `${viewport.width} x ${viewport.height} at ratio ${viewport.deviceScaleFactor || 3}`;
+      console.log(`browser test: ${what}, software: ${game.ms.toFixed(1)} ms of the main thread a frame, ${game.fps.toFixed(1)} frames per second${scale !== undefined ? `, render scale ${scale}` : ''}; putting a full canvas only: ${only.ms.toFixed(1)} ms, ${only.fps.toFixed(1)} frames per second`);
+    }
+  } finally {
+    await close(session);
+  }
+}
+
+async function main() {
+  const bytes = gzippedSize(site);
+  console.log(`browser test: the page is ${(bytes / 1024 / 1024).toFixed(2)} MB gzipped`);
+  if (bytes > kMaxGzippedBytes) fail(`the page is larger than 2.5 MB gzipped (${bytes} bytes)`);
+  findChromium();
+
   server = await serve(site);
-  await landscape(`http://127.0.0.1:${server.address().port}/`, { width: 844, height: 390 });
-  console.log('browser test: passed');
-} finally {
-  server.close();
-  server.closeAllConnections?.();
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    await portrait(url, { width: 390, height: 844 });
+    server = await serve(site);
+    const again = `http://127.0.0.1:${server.address().port}/`;
+    await landscape(again, { width: 844, height: 390 });
+    await twoTabs(again);
+    await killedAfterALevel(again);
+    await failingStorage(again);
+    await accessibility(again);
+    await frameFigures(again, again);
+    console.log('browser test: passed');
+  } finally {
+    server.close();
+    server.closeAllConnections?.();
+  }
+}
+
+let server;
+try {
+  await main();
+} catch (e) {
+  // A failed check is one plain line; anything else keeps its stack for whoever fixes it.
+  console.error(`browser test: ${e instanceof TestFailure ? e.message : e.stack || e}`);
+  process.exit(1);
 }
