@@ -37,16 +37,19 @@ Module.saveData = function () {
   }
 };
 
-// Puts a frame drawn in memory (RGBA bytes, width x height) into the canvas; a frame of an
-// older size (the canvas has just been resized) is skipped, the next one fits.
+// Puts a frame drawn in memory (RGBA bytes, width x height) into the canvas, straight from
+// the program's memory (no copy in between); a frame of an older size (the canvas has just
+// been resized) is skipped, the next one fits. The view is made again when the memory has
+// grown (the old buffer is then detached) or the frame has moved.
 Module.presentFrame = function (pixels, width, height) {
   var canvas = Module.canvas;
   if (canvas.width !== width || canvas.height !== height) return;
   if (!Module.frameContext) Module.frameContext = canvas.getContext('2d');
   var image = Module.frameImage;
-  if (!image || image.width !== width || image.height !== height) {
-    image = Module.frameImage = Module.frameContext.createImageData(width, height);
+  if (!image || image.width !== width || image.height !== height || Module.frameAt !== pixels ||
+      image.data.buffer !== HEAPU8.buffer) {
+    image = Module.frameImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+    Module.frameAt = pixels;
   }
-  image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
   Module.frameContext.putImageData(image, 0, 0);
 };

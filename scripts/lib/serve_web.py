@@ -25,6 +25,7 @@ TYPES = {
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.1'  # keeps connections open between requests
     server_version = 'finbite-play-web'
     sys_version = ''
     site = '.'

@@ -226,19 +226,20 @@ async function checkScreenshot(page, file) {
 
 // Hidden: no frames and no game time; visible again: the game goes on, or shows its pause
 // card as it does when a desktop window comes back from being minimised.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 async function checkHiddenPause(page) {
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await setHidden(true);
+  await setHidden(page, true);
   await new Promise((r) => setTimeout(r, 300));
   const a = await dump(page);
   await new Promise((r) => setTimeout(r, 1000));
   const b = await dump(page);
   if (b.frame !== a.frame || b.player.x !== a.player.x) fail(`frames ran while the page was hidden: ${a.frame} -> ${b.frame}`);
-  await setHidden(false);
+  await setHidden(page, false);
   await until(page, 'frames to resume, or the pause card', (f) => {
     const d = window.finbite.dump();
     return d.frame > f + 5 || d.paused === true;
@@ -378,7 +379,10 @@ async function killedAfterALevel(url) {
     await page.evaluate(() => window.finbite.saved());
     // The bot plays inside one call, which holds the page's thread past the commit; the time a
     // commit takes to reach the storage is taken from commits made between frames.
-    const ms = await page.evaluate(async () => {
+    // The page hears of a finished write between two of its tasks, so in play the figure
+    // includes the rest of the frame under way; with the frames stopped (the page hidden) it
+    // is the write itself.
+    const probe = () => page.evaluate(async () => {
       const times = [];
       for (let i = 0; i < 9; ++i) {
         await window.finbite.run(`key SaveProbe ${i}`);
@@ -387,7 +391,12 @@ async function killedAfterALevel(url) {
       }
       return times.sort((a, b) => a - b);
     });
-    console.log(`browser test: a commit is in the browser's storage ${ms[4].toFixed(1)} ms after it is made (median of 9; ${ms[0].toFixed(1)} to ${ms[8].toFixed(1)})`);
+    const inPlay = await probe();
+    await setHidden(page, true);
+    const stopped = await probe();
+    await setHidden(page, false);
+    const figure = (ms) => `${ms[4].toFixed(1)} ms (median of 9; ${ms[0].toFixed(1)} to ${ms[8].toFixed(1)})`;
+    console.log(`browser test: a commit is in the browser's storage, as the page hears of it, ${figure(inPlay)} after it is made in play, ${figure(stopped)} with the frames stopped`);
     session.browser.process().kill('SIGKILL');
     await new Promise((r) => session.browser.process().once('exit', r));
     session = await launch(profile);
