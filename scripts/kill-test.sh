@@ -19,8 +19,8 @@ fail() {
     echo "kill-test: FAIL after kill $1: $2" >&2
     exit 1
 }
-# The checks open the store as the game's next start would: a journal left by a kill is
-# rolled back first (a read-only open could not do that).
+# The checks open the store as the game's next start would: the write-ahead log a kill left
+# beside it is taken in first (a read-only open could not do that).
 value() {  # the stored value of key $1, 0 when absent
     local v
     v=$(sqlite3 "$data/store.db" "SELECT value FROM kv WHERE key = '$1'")

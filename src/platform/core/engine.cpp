@@ -297,6 +297,7 @@ void Engine::run_pass(double real_seconds) {
     } else {
         run_frame(real_seconds);
     }
+    for (EngineSystem* s : m_systems) s->pass_ended();
 }
 
 void Engine::run_held_pass(double real_seconds) {

@@ -55,6 +55,9 @@ class EngineSystem {
     // Before the objects of the old scene are removed at a scene load.
     virtual void scene_unloading() {}
     virtual void scene_loaded() {}
+    // Last in every pass, held or not, once its scene load (if any) has taken place: no game
+    // code runs between this and the next pass.
+    virtual void pass_ended() {}
 };
 
 using SceneBuilder = std::function<void(Engine&)>;

@@ -9,6 +9,16 @@
 
 namespace fb {
 
+// The store's writes of one pass go to the file together, at the end of the pass (store.h).
+class HeadlessSession::StoreCommitter : public EngineSystem {
+  public:
+    explicit StoreCommitter(Store& store) : m_store(store) {}
+    void pass_ended() override { m_store.commit(); }
+
+  private:
+    Store& m_store;
+};
+
 HeadlessSession::HeadlessSession(const HeadlessOptions& options) {
     if (!(options.frame_time_s > 0.0) || !std::isfinite(options.frame_time_s)) {
         throw std::invalid_argument("the frame time must be a positive number of seconds");
@@ -26,10 +36,14 @@ HeadlessSession::HeadlessSession(const HeadlessOptions& options) {
     Random::seed(options.seed);
     m_engine = std::make_unique<Engine>();
     m_engine->set_store(m_store.get());
+    m_store->hold_writes();
+    m_committer = std::make_unique<StoreCommitter>(*m_store);
+    m_engine->add_system(m_committer.get());
     m_engine->set_headless_frame_time(options.frame_time_s);
 }
 
 HeadlessSession::~HeadlessSession() {
+    m_engine->remove_system(m_committer.get());
     m_engine.reset();
     m_store.reset();
     if (m_owns_log_file) Log::close_file();

@@ -1,6 +1,7 @@
 #pragma once
 // A headless run of the engine: no window, a fixed real frame time (so runs repeat exactly
-// under a seed), the data folder with its store and log file. Tests, tools and
+// under a seed), the data folder (locked) with its store and log file; the store's writes of a
+// pass of the frame loop go to the file together at its end (store.h). Tests, tools and
 // `finbite --headless` are built on it.
 
 #include <cstdint>
@@ -44,10 +45,13 @@ class HeadlessSession {
     void run_frames(int count) { m_engine->run_frames(count); }
 
   private:
+    class StoreCommitter;
+
     std::filesystem::path m_data_dir;
     std::shared_ptr<DataDirLock> m_lock;  // released after the store and the log file
     std::unique_ptr<Store> m_store;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<StoreCommitter> m_committer;
     bool m_owns_log_file = false;
 };
 

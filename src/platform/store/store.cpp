@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -64,14 +66,20 @@ constexpr const char* kUpsert =
     "INSERT INTO kv (key, value) VALUES (?1, ?2)"
     " ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
-// Journal choice: the classic rollback journal (DELETE mode) with synchronous=EXTRA, which is
-// FULL plus a sync of the folder once the journal is deleted; deleting the journal is the
-// commit in this mode, so that last sync is what makes a commit survive a power cut.
-// The game writes a handful of keys per level and reads from its cache, so the few extra
-// syncs per write cost nothing, while WAL's gain (readers never wait for a writer) buys
-// nothing here. In exchange the store is a single file with no -wal/-shm companions to keep
-// and move aside, needs no shared memory, and opens from a read-only folder.
-constexpr const char* kConnectionSetup =
+// Journal choice. On the desktop: write-ahead logging (WAL) with synchronous=NORMAL. A commit
+// appends its pages to store.db-wal with a plain write() and syncs nothing: once COMMIT
+// returns, the transaction is in the kernel's hands and survives the death of the process
+// (a kill, a crash) whatever the moment, and the file stays whole through a power cut too
+// (the log is checksummed; a cut can only lose commits not yet synced). The syncs are done by
+// a thread of the store's own right after each commit (see Checkpointer below), so the frame
+// never waits for the disk, and a commit is safe from a power cut too milliseconds later.
+// Where WAL cannot be had (a read-only folder, a file system without the shared memory it
+// needs, the browser), the classic rollback journal with synchronous=EXTRA is used as before:
+// FULL plus a sync of the folder once the journal is deleted, which is the commit there.
+constexpr const char* kWalSetup =
+    "PRAGMA synchronous = NORMAL;"
+    "PRAGMA wal_autocheckpoint = 0;";
+constexpr const char* kRollbackSetup =
     "PRAGMA journal_mode = DELETE;"
     "PRAGMA synchronous = EXTRA;";
 
@@ -84,6 +92,7 @@ enum class Outcome {
 struct Opened {
     Outcome outcome = Outcome::ok;
     bool locked = false;  // unavailable because another process held its lock too long
+    bool wal = false;     // in write-ahead logging: checkpoints are the store's own
     std::string reason;   // why it is not ok
     Store::Db db;
     Store::Statement upsert;
@@ -220,7 +229,9 @@ Opened try_open(const fs::path& file, int busy_ms) {
                        "integrity check failed: " + (check.empty() ? "no result" : check[0]));
     }
 
-    rc = exec(db.get(), kConnectionSetup);
+    // For the table's creation below; the journal is chosen once the file is known to be ours
+    // (choosing it changes the file).
+    rc = exec(db.get(), "PRAGMA synchronous = EXTRA");
     if (rc != SQLITE_OK) return failure(outcome_of(rc), error_text(db.get(), rc));
 
     std::vector<std::string> objects;
@@ -237,6 +248,17 @@ Opened try_open(const fs::path& file, int busy_ms) {
     std::string problem = schema_problem(db.get(), rc);
     if (rc != SQLITE_OK) return failure(outcome_of(rc), error_text(db.get(), rc));
     if (!problem.empty()) return failure(Outcome::damaged, problem);
+
+    bool wal = false;
+#ifndef __EMSCRIPTEN__
+    // Answered with the mode the file is in afterwards; a file that cannot change its mode
+    // (read-only) keeps the rollback journal.
+    std::vector<std::string> mode;
+    wal = text_rows(db.get(), "PRAGMA journal_mode = WAL", mode) == SQLITE_OK &&
+          mode == std::vector<std::string>{"wal"};
+#endif
+    rc = exec(db.get(), wal ? kWalSetup : kRollbackSetup);
+    if (rc != SQLITE_OK) return failure(outcome_of(rc), error_text(db.get(), rc));
 
     Opened opened;
     Store::Statement select = prepare(db.get(), "SELECT key, value FROM kv", rc);
@@ -267,6 +289,7 @@ Opened try_open(const fs::path& file, int busy_ms) {
                      " can only be read; changes will last for this run only");
     }
     opened.db = std::move(db);
+    opened.wal = wal;
     return opened;
 }
 
@@ -378,6 +401,87 @@ std::string cannot_open_reason(const fs::path& path, bool& folder) {
 
 }  // namespace
 
+// The store's syncs, on a thread of their own. After each commit the game's thread wakes it,
+// and it syncs the log (fdatasync through a descriptor of its own): from then on the commits
+// survive a power cut, exactly as with synchronous=FULL, but the game never waits for it.
+// Commits made while it syncs are taken by the next sync. Every few hundred syncs it also
+// copies the log back into the database (a passive checkpoint, with a connection
+// of its own: SQLite lets each connection be used by one thread while another thread uses
+// another; a passive checkpoint never waits for the game's connection nor makes it wait).
+// The game's next commit then starts the log afresh, and SQLite syncs the log's new header
+// there, on the game's thread: the one sync left on it, once per few hundred commits.
+// Should a checkpoint fail (a full disk), the commits stay in the log, whole and readable, and
+// the next one tries again; the last close checkpoints what is left and removes the log.
+#ifndef __EMSCRIPTEN__
+class Store::Checkpointer {
+  public:
+    explicit Checkpointer(const fs::path& file) : m_thread([this, file] { run(file); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    void committed() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_pending = true;
+        }
+        m_wake.notify_one();
+    }
+
+  private:
+    // Syncs between checkpoints: each follows at least one commit of a page or two, so the
+    // log holds a few hundred to a thousand pages at most (SQLite's own default is 1000).
+    static constexpr int kSyncsPerCheckpoint = 500;
+
+    void run(const fs::path& file) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        Db db(raw);
+        // A connection learns that the file is in WAL mode when it first reads it; until then
+        // a checkpoint does nothing.
+        if (rc == SQLITE_OK) rc = exec(db.get(), "SELECT count(*) FROM sqlite_schema");
+        const std::string log = file.string() + "-wal";
+        int fd = -1;
+        int syncs = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || m_pending; });
+            if (m_stop) break;
+            m_pending = false;
+            lock.unlock();
+            if (fd < 0) fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd >= 0 && ::fdatasync(fd) == 0 && ++syncs >= kSyncsPerCheckpoint &&
+                rc == SQLITE_OK) {
+                syncs = 0;
+                sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                          nullptr);
+            }
+            lock.lock();
+        }
+        if (fd >= 0) ::close(fd);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    bool m_pending = false;
+    std::thread m_thread;  // last: starts once the rest is set up
+};
+#else
+// The browser's store keeps the rollback journal (no shared memory there for the log).
+class Store::Checkpointer {
+  public:
+    void committed() {}
+};
+#endif
+
 void Store::CloseDb::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
@@ -387,12 +491,18 @@ void Store::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
 }
 
 Store::Store(fs::path file, Db db, Statement upsert, Values values,
-             std::chrono::milliseconds lock_budget)
+             std::chrono::milliseconds lock_budget, bool wal)
     : m_file(std::move(file)),
       m_lock_budget(lock_budget),
       m_db(std::move(db)),
       m_upsert(std::move(upsert)),
-      m_values(std::move(values)) {}
+      m_values(std::move(values)) {
+#ifndef __EMSCRIPTEN__
+    if (wal) m_checkpointer = std::make_unique<Checkpointer>(m_file);
+#else
+    (void)wal;
+#endif
+}
 
 Store::~Store() {
     if (!m_db || m_unsaved.empty()) return;
@@ -413,7 +523,7 @@ void Store::set_commit_listener(std::function<void()> listener) {
 }
 
 std::unique_ptr<Store> Store::in_memory() {
-    return std::unique_ptr<Store>(new Store({}, nullptr, nullptr, {}, kLockBudget));
+    return std::unique_ptr<Store>(new Store({}, nullptr, nullptr, {}, kLockBudget, false));
 }
 
 std::unique_ptr<Store> Store::open(const fs::path& file, std::chrono::milliseconds lock_budget) {
@@ -427,7 +537,7 @@ std::unique_ptr<Store> Store::open(const fs::path& file, std::chrono::millisecon
         const fs::path path = fs::absolute(file);
         auto make = [&](Opened& o) {
             return std::unique_ptr<Store>(new Store(path, std::move(o.db), std::move(o.upsert),
-                                                    std::move(o.values), lock_budget));
+                                                    std::move(o.values), lock_budget, o.wal));
         };
         const auto deadline = SteadyClock::now() + lock_budget;
         FolderLock lock(path.parent_path());
@@ -500,14 +610,33 @@ void Store::set(std::string_view key, std::int32_t value) {
     }
     if (!m_db) return;
     m_unsaved.insert(it->first);
+    if (m_holding) return;
+    write_unsaved(log_quote(key) + " = " + std::to_string(value), "the value is");
+}
+
+void Store::hold_writes() {
+    m_holding = true;
+}
+
+void Store::commit() {
+    if (!m_db || m_unsaved.empty()) return;
+    std::string values;
+    for (const std::string& key : m_unsaved) {
+        values += (values.empty() ? "" : ", ") + log_quote(key) + " = " +
+                  std::to_string(m_values.find(key)->second);
+    }
+    write_unsaved(values, m_unsaved.size() == 1 ? "the value is" : "the values are");
+}
+
+void Store::write_unsaved(const std::string& what, const char* kept) {
     std::string error = save_unsaved();
     if (error.empty()) {
+        if (m_checkpointer) m_checkpointer->committed();
         if (commit_listener()) commit_listener()();
         return;
     }
-    Log::warning("store: could not save " + log_quote(key) + " = " + std::to_string(value) +
-                 " to " + m_file.string() + " (" + error +
-                 "); the value is kept for this run and saved with the next write that succeeds");
+    Log::warning("store: could not save " + what + " to " + m_file.string() + " (" + error + "); " +
+                 kept + " kept for this run and saved with the next write that succeeds");
 }
 
 std::string Store::save_unsaved() {

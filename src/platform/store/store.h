@@ -3,8 +3,12 @@
 // SQLite file (normally <data dir>/store.db, see data_dir.h).
 //
 // Reads come from a cache filled when the store is opened, so reading a key every frame
-// costs a map lookup. Every set() writes through: the value is committed to the file, synced
-// to disk, before set() returns.
+// costs a map lookup. Every set() writes through: the value is committed to the file before
+// set() returns, where it survives the end of the process however it comes (a kill, a
+// crash); the sync to disk, which makes it survive a power cut too, follows on a thread of
+// the store's own within milliseconds (the journal choice in store.cpp says why and how).
+// A game's session holds its writes instead (hold_writes): the writes of one pass of the
+// frame loop then go to the file together, in one transaction at the end of the pass.
 //
 // The store never takes the game down:
 //   - A file that cannot be opened or is damaged (not a database, fails PRAGMA quick_check,
@@ -18,7 +22,8 @@
 //     in the cache for this run and is written again with the next set() that succeeds, or
 //     when the store is destroyed.
 //
-// Several processes may share one file (two copies of the game, a tool). SQLite's file locks
+// Several processes may share one file (a tool, a test; two games do not, since a game holds
+// its data folder locked, see data_dir_lock.h). SQLite's file locks
 // keep the file whole; a brief lock held by the other process is waited for. Each process
 // reads the file once, when it opens the store, and then works from its cache: it does not
 // see values the other process writes later (they appear at its next open), and when both
@@ -68,9 +73,17 @@ class Store {
 
     // The value under `key`, or `fallback` when the key was never written.
     std::int32_t get(std::string_view key, std::int32_t fallback = 0) const;
-    // Replaces the value under `key`; durable on disk when this returns (unless the write
-    // failed, which is logged; the value then lasts for this run).
+    // Replaces the value under `key`; in the file when this returns (unless the write failed,
+    // which is logged; the value then lasts for this run, see above), or, while writes are
+    // held, at the next commit().
     void set(std::string_view key, std::int32_t value);
+    // From now on set() only marks its key; commit() writes every marked key in one
+    // transaction (the session commits at the end of each pass of the frame loop, and the
+    // destructor commits what is left).
+    void hold_writes();
+    // Writes every value set since the last commit, in one transaction; nothing when there
+    // is none. A failure is logged in one line naming the values.
+    void commit();
     // True when `key` was ever written.
     bool has(std::string_view key) const;
     // Every key with its value, sorted by key; for the debug dump.
@@ -99,9 +112,14 @@ class Store {
     using Values = std::map<std::string, std::int32_t, std::less<>>;
 
   private:
-    Store(std::filesystem::path file, Db db, Statement upsert, Values values,
-          std::chrono::milliseconds lock_budget);
+    class Checkpointer;
 
+    Store(std::filesystem::path file, Db db, Statement upsert, Values values,
+          std::chrono::milliseconds lock_budget, bool wal);
+
+    // Commits m_unsaved; `what` names the values for the line logged on failure, `kept`
+    // begins its second half ("the value is", "the values are").
+    void write_unsaved(const std::string& what, const char* kept);
     // Writes every key in m_unsaved in one transaction, retrying while the file is locked.
     // Returns an empty text on success, else why it failed.
     std::string save_unsaved();
@@ -112,6 +130,8 @@ class Store {
     Statement m_upsert;  // declared after m_db: finalized before the database is closed
     Values m_values;
     std::set<std::string, std::less<>> m_unsaved;  // keys whose latest value is not on disk
+    bool m_holding = false;                        // set() waits for commit()
+    std::unique_ptr<Checkpointer> m_checkpointer;  // after m_db: stopped before it closes
 };
 
 }  // namespace fb

@@ -20,8 +20,14 @@ TEST(HeadlessSession, KeepsStoreAndLogInItsDataFolderAcrossSessions) {
     {
         HeadlessSession s(options);
         s.store().set("Coins", 290);
-        s.run_frames(20);
+        // Written at the end of the pass: the file has it once one has run.
+        EXPECT_FALSE(Store::open(dir.path() / "data" / "store.db")->has("Coins"));
+        s.run_frames(1);
+        EXPECT_EQ(Store::open(dir.path() / "data" / "store.db")->get("Coins"), 290);
+        s.run_frames(19);
         EXPECT_NEAR(s.engine().clock().time(), 1.0, 1e-9);
+        // The session holds its folder: a second one on it is refused.
+        EXPECT_THROW(HeadlessSession{options}, DataDirInUse);
         Log::line("hello from the first session");
     }
     HeadlessSession again(options);

@@ -192,6 +192,82 @@ TEST(Store, CommitListenerRunsAfterEachWriteThatReachedTheFile) {
     EXPECT_EQ(on_disk, (std::vector<std::int32_t>{250, 500}));
 }
 
+// What another program reading the file sees of it right now.
+Values file_values(const fs::path& file) {
+    Values values;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(
+        db, "SELECT key, value FROM kv",
+        [](void* out, int, char** cols, char**) {
+            (*static_cast<Values*>(out))[cols[0]] = std::stoi(cols[1]);
+            return 0;
+        },
+        &values, nullptr);
+    sqlite3_close(db);
+    return values;
+}
+
+// The game's session holds the writes of a pass and commits them at its end: one transaction,
+// one listener call, and what was committed survives a kill at any moment after it.
+TEST(Store, HeldWritesReachTheFileTogetherAtCommitAndSurviveAKill) {
+    test::TempDir dir;
+    const fs::path file = dir / "store.db";
+    int status = run_child([&] {
+        int commits = 0;
+        Store::set_commit_listener([&] { ++commits; });
+        std::unique_ptr<Store> store = Store::open(file);
+        store->hold_writes();
+        store->set("Coins", 250);
+        store->set("LevelNumber", 1);
+        store->set("Coins", 500);
+        if (store->get("Coins") != 500) return fail(1, "the cache does not have the value");
+        if (!file_values(file).empty()) return fail(2, "written before the commit");
+        store->commit();
+        if (commits != 1) return fail(3, std::to_string(commits) + " commits, not 1");
+        if (file_values(file) != Values{{"Coins", 500}, {"LevelNumber", 1}})
+            return fail(4, "the commit did not reach the file");
+        store->commit();  // nothing new: no transaction
+        if (commits != 1) return fail(5, "an empty commit was made");
+        store->set("Rated", 1);  // never committed: the kill takes it
+        ::raise(SIGKILL);
+        return 6;
+    });
+    ASSERT_EQ(status, 128 + SIGKILL);
+    EXPECT_EQ(integrity_check(file), "ok");
+    EXPECT_EQ(Store::open(file)->all(), (Values{{"Coins", 500}, {"LevelNumber", 1}}));
+}
+
+// The file is kept in write-ahead logging, so that a commit syncs nothing on the game's
+// thread; a file of an earlier version (rollback journal) is taken over as it is.
+TEST(Store, KeepsTheFileInWriteAheadLoggingAndOpensEarlierFiles) {
+    test::TempDir dir;
+    const fs::path file = dir / "store.db";
+    Store::open(file)->set("Coins", 290);
+    run_sql(file, "PRAGMA journal_mode = DELETE");  // as earlier versions left it
+    {
+        std::unique_ptr<Store> store = Store::open(file);
+        EXPECT_EQ(store->get("Coins"), 290);
+        store->set("Coins", 40);
+        EXPECT_TRUE(fs::exists(file.string() + "-wal"));
+    }
+    // The last close folds the log back into the file and removes it.
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    std::string mode;
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(
+        db, "PRAGMA journal_mode",
+        [](void* out, int, char** cols, char**) {
+            *static_cast<std::string*>(out) = cols[0];
+            return 0;
+        },
+        &mode, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(mode, "wal");
+    EXPECT_EQ(file_values(file), (Values{{"Coins", 40}}));
+}
+
 // A store file written with many keys, cut in half.
 std::string truncated_database(const fs::path& scratch) {
     {
