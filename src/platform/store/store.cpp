@@ -583,6 +583,7 @@ std::unique_ptr<Store> Store::open(const fs::path& file, std::chrono::millisecon
 }
 
 void Store::keep_in_memory() {
+    m_checkpointer.reset();  // before the file goes
     m_upsert.reset();
     m_db.reset();
     m_unsaved.clear();
