@@ -615,17 +615,23 @@ bool PictureCache::copy_to_frame(Texture* texture, const PixelRect& src, const P
     return true;
 }
 
-bool PictureCache::covers(const DrawPicture& p, glm::ivec2 output_size) const {
-    // Only an upright, whole, unmirrored picture whose textures are all made already.
+bool PictureCache::covers(const DrawPicture& p, glm::ivec2 output_size) {
+    // Only an upright, whole, unmirrored picture.
     if (!p.picture || p.fill < 1.0f) return false;
     const glm::mat3& m = p.transform;
     const glm::vec2 c0(m[0][0], m[0][1]), c1(m[1][0], m[1][1]), t(m[2][0], m[2][1]);
     if (!(c0.x > 0.0f && c1.y < 0.0f) || c0.y != 0.0f || c1.x != 0.0f) return false;
     const Key key{p.picture.get(), pack(p.tint), scale_step(c0.x), scale_step(-c1.y), false};
-    const auto it = m_variants.find(key);
-    if (it == m_variants.end()) return false;
-    const Variant& v = it->second;
-    const TileLayout& l = v.layout;
+    Variant* v = nullptr;
+    if (const auto it = m_variants.find(key); it != m_variants.end()) {
+        v = &it->second;
+    } else if (m_target.frame()) {
+        // Seen for the first time, it may be drawn straight into the frame: its variant, as
+        // draw() would make it.
+        if (const std::optional<Placement> at = placement(p)) v = variant_for(p, key, *at);
+    }
+    if (!v) return false;
+    const TileLayout& l = v->layout;
     const glm::vec2 du = c0 / l.scale.x, dv = -c1 / l.scale.y;
     const glm::vec2 p0 = t + c0 * l.origin.x + c1 * l.origin.y;
     // The edges as draw() rounds them: the picture reaches past every side of the window...
@@ -633,14 +639,23 @@ bool PictureCache::covers(const DrawPicture& p, glm::ivec2 output_size) const {
     if (round_px(p0.x) > 0 || round_px(p0.y) > 0 || round_px(far.x) < output_size.x ||
         round_px(far.y) < output_size.y)
         return false;
-    // ...and every tile in the window is opaque and made.
-    for (int index = 0; index < l.tile_count(); ++index) {
+    // ...and every tile in the window is opaque and made, or none is made yet and the
+    // picture will be drawn straight into the frame (try_direct), opaque all over.
+    bool made = true, direct = !v->drawn_direct && m_target.frame() &&
+                               m_target.frame()->pixels().packed() && l.tile_count() > 1;
+    if (direct) TileMaker::prepare(v->layout);
+    int seen = 0;
+    for (int index = 0; index < l.tile_count() && (made || direct); ++index) {
         if (outside_window(window_box(l.tile_box(index), p0, du, dv), glm::vec2(output_size)))
             continue;
-        const Tile& tile = v.grid[to_size(index)];
-        if (tile.state != Tile::State::Ready || !tile.opaque) return false;
+        const Tile& tile = v->grid[to_size(index)];
+        made = made && tile.state == Tile::State::Ready && tile.opaque;
+        if (tile.state == Tile::State::Empty) continue;
+        ++seen;
+        direct = direct && tile.state == Tile::State::Pending &&
+                 m_maker.opaquely_covered(v->layout, index);
     }
-    return true;
+    return made || (direct && seen > 1);
 }
 
 // ---- The end of a frame ----

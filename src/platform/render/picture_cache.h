@@ -110,9 +110,10 @@ class PictureCache {
 
     // Draws `p` into the target, whose drawing area is `output_size` pixels.
     Outcome draw(const DrawPicture& p, glm::ivec2 output_size);
-    // Whether drawing `p` now would cover the whole drawing area with opaque pixels from
-    // textures made already (then whatever is drawn before it need not be).
-    bool covers(const DrawPicture& p, glm::ivec2 output_size) const;
+    // Whether drawing `p` now would cover the whole drawing area with opaque pixels (then
+    // whatever is drawn before it need not be): from textures made already, or, the first
+    // time an opaque tiled picture is seen, from its triangles drawn into the frame.
+    bool covers(const DrawPicture& p, glm::ivec2 output_size);
     // Ends a frame: tiles ahead, then drops what has not been drawn for too long, or beyond
     // the byte limit.
     void end_frame();

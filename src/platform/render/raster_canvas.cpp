@@ -258,6 +258,21 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
         p[k] = {2 * static_cast<std::int64_t>(std::floor(c.x)),
                 2 * static_cast<std::int64_t>(std::floor(c.y))};
     }
+    // The pixels the corners span, inside the canvas: none for a triangle too thin or small
+    // to reach a pixel centre between its whole-pixel corners, or outside the canvas.
+    const std::int64_t min_x = std::min({p[0].x, p[1].x, p[2].x}) / 2;
+    const std::int64_t max_x = std::max({p[0].x, p[1].x, p[2].x}) / 2;
+    const std::int64_t min_y = std::min({p[0].y, p[1].y, p[2].y}) / 2;
+    const std::int64_t max_y = std::max({p[0].y, p[1].y, p[2].y}) / 2;
+    const std::int64_t x_first = std::max<std::int64_t>(min_x, 0);
+    const std::int64_t x_last = std::min<std::int64_t>(max_x, m_width) - 1;
+    const std::int64_t y_first = std::max<std::int64_t>(min_y, 0);
+    const std::int64_t y_last = std::min<std::int64_t>(max_y, m_height) - 1;
+    if (x_first > x_last || y_first > y_last) return;
+
+    const bool uniform = color[0] == color[1] && color[1] == color[2];
+    if (uniform && color[0].a == 0) return;
+
     const std::int64_t signed_area = cross(p[0], p[1], p[2].x, p[2].y);
     if (signed_area == 0) return;
     const bool clockwise = signed_area > 0;
@@ -278,19 +293,7 @@ void RasterCanvas::fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&colo
         inv_step[i] = step_x[i] != 0 ? 1.0 / static_cast<double>(step_x[i]) : 0.0;
     }
 
-    const std::int64_t min_x = std::min({p[0].x, p[1].x, p[2].x}) / 2;
-    const std::int64_t max_x = std::max({p[0].x, p[1].x, p[2].x}) / 2;
-    const std::int64_t min_y = std::min({p[0].y, p[1].y, p[2].y}) / 2;
-    const std::int64_t max_y = std::max({p[0].y, p[1].y, p[2].y}) / 2;
-    const std::int64_t x_first = std::max<std::int64_t>(min_x, 0);
-    const std::int64_t x_last = std::min<std::int64_t>(max_x, m_width) - 1;
-    const std::int64_t y_first = std::max<std::int64_t>(min_y, 0);
-    const std::int64_t y_last = std::min<std::int64_t>(max_y, m_height) - 1;
-    if (x_first > x_last || y_first > y_last) return;
-
-    const bool uniform = color[0] == color[1] && color[1] == color[2];
     const bool opaque = color[0].a == 255 && color[1].a == 255 && color[2].a == 255;
-    if (uniform && color[0].a == 0) return;
     const std::uint32_t flat =
         uniform ? premultiply(color[0].r, color[0].g, color[0].b, color[0].a) : 0u;
     const std::uint32_t flat_keep = 255u - color[0].a;

@@ -24,6 +24,8 @@ namespace {
 // Rendered lines of text not drawn for this many frames are dropped from the cache.
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr std::size_t kTextCacheLimit = 512;
+// The size both faces are opened at; every line of text sets its own.
+constexpr int kFirstFontSize = 16;
 
 // 0xRRGGBBAA, for keys.
 std::uint32_t packed(Rgba c) {
@@ -132,6 +134,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     m_picture_cache.prepare();
+    // Both faces opened now, with the renderer, rather than by the first frame that has text
+    // (reading and parsing the files is a good part of a millisecond); resized on demand.
+    font(false, kFirstFontSize);
+    font(true, kFirstFontSize);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(glm::ivec2 size_px) {

@@ -257,11 +257,17 @@ TEST_F(PictureCacheTest, AnOpaqueBackdropSeenFirstIsDrawnStraightIntoTheFrame) {
     direct->render(list);
     const std::vector<std::uint8_t> triangles = direct->read_pixels();
 
-    // The renderer's own triangles round translucent blends down: within a level or two.
+    // Opaque all over, it hides the red rectangle, which is not drawn at all: no pixel of
+    // the new frame's black shows either. The renderer's own triangles round translucent
+    // blends down: within a level or two.
+    renderer->render(DrawList{});  // a frame of nothing: the frame is there to draw into
+    EXPECT_TRUE(renderer->picture_cache().covers(list.commands()[1].picture, kSize));
     renderer->render(list);
     EXPECT_EQ(stats().direct, 1u);
     EXPECT_EQ(stats().rasterised, 0u);
     const std::vector<std::uint8_t> straight_in = renderer->read_pixels();
+    for (std::size_t i = 0; i < straight_in.size(); i += 4)
+        ASSERT_GT(straight_in[i + 2], 0x40) << "pixel " << i / 4 << " is not the backdrop's";
     Difference d = compare(straight_in, triangles);
     EXPECT_LT(d.mean, 1.0) << "drawn straight";
     EXPECT_LE(d.far_share, 0.002) << "drawn straight";
