@@ -16,6 +16,15 @@ namespace fb {
 // `count` pixels of `src` over `dst`.
 void blend_row(std::uint32_t* dst, const std::uint32_t* src, int count);
 
+// The instructions blend_row can be made with: one pixel at a time, four (SSE2, where the
+// build has it: x86-64, and the web build with its SIMD), or eight (AVX2, on x86-64 processors
+// that have it, looked up on first use; never in the web build). Every path gives the
+// same pixels; blend_row takes the widest there is.
+enum class BlendPath : std::uint8_t { Scalar, Sse2, Avx2 };
+bool blend_path_available(BlendPath path);
+// blend_row with `path`, which must be available.
+void blend_row(std::uint32_t* dst, const std::uint32_t* src, int count, BlendPath path);
+
 // `count` pixels of one colour (its alpha included) over `dst`: a translucent rectangle.
 void blend_color_row(std::uint32_t* dst, int count, Rgba color);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -24,9 +25,9 @@ std::uint32_t expected(std::uint32_t frame, std::uint32_t c, std::uint32_t a) {
 }
 
 TEST(PixelBlend, RowsBlendEveryAlphaExactlyWhateverTheirLength) {
-    // Lengths around the four-pixel steps; pixels with every alpha, runs fully transparent
-    // and fully opaque among them.
-    for (const int count : {1, 3, 4, 5, 8, 13, 64}) {
+    // Lengths around the four- and eight-pixel steps; pixels with every alpha, runs fully
+    // transparent and fully opaque among them (and eight that are half of each).
+    for (const int count : {1, 3, 4, 5, 8, 9, 13, 16, 17, 64}) {
         std::vector<std::uint32_t> src(static_cast<std::size_t>(count));
         std::vector<std::uint32_t> dst(src.size());
         for (int i = 0; i < count; ++i) {
@@ -38,15 +39,24 @@ TEST(PixelBlend, RowsBlendEveryAlphaExactlyWhateverTheirLength) {
             dst[static_cast<std::size_t>(i)] =
                 0xa0000000u | (static_cast<std::uint32_t>(i * 29 % 256) << 16) | 0x4080u;
         }
-        std::vector<std::uint32_t> out = dst;
-        blend_row(out.data(), src.data(), count);
-        for (std::size_t i = 0; i < src.size(); ++i) {
-            const std::uint32_t a = src[i] >> 24;
-            EXPECT_EQ(out[i] >> 24, 0xa0u) << "the frame's alpha stays, pixel " << i;
-            for (const int shift : {16, 8, 0})
-                EXPECT_EQ(channel(out[i], shift),
-                          expected(channel(dst[i], shift), channel(src[i], shift), a))
-                    << "count " << count << " pixel " << i << " shift " << shift;
+        // Every path this machine has, and the one blend_row picks.
+        for (const int path : {-1, 0, 1, 2}) {
+            const auto p = static_cast<BlendPath>(std::max(path, 0));
+            if (!blend_path_available(p)) continue;
+            std::vector<std::uint32_t> out = dst;
+            if (path < 0)
+                blend_row(out.data(), src.data(), count);
+            else
+                blend_row(out.data(), src.data(), count, p);
+            for (std::size_t i = 0; i < src.size(); ++i) {
+                const std::uint32_t a = src[i] >> 24;
+                EXPECT_EQ(out[i] >> 24, 0xa0u) << "the frame's alpha stays, pixel " << i;
+                for (const int shift : {16, 8, 0})
+                    ASSERT_EQ(channel(out[i], shift),
+                              expected(channel(dst[i], shift), channel(src[i], shift), a))
+                        << "path " << path << " count " << count << " pixel " << i << " shift "
+                        << shift;
+            }
         }
     }
 }
