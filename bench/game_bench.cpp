@@ -1,8 +1,9 @@
 // game_bench: the real game (game::GameApp) on the whole engine, release build, one core.
 //
 //   BM_PlayFrame/L        one headless frame of play on level L (0, 3 and 5) with the autoplay
-//                         bot steering: logic, physics, UI and building the draw list. A level
-//                         that ends (completed or lost) is played again from its start, untimed.
+//                         bot steering: logic, physics and UI; nothing draws, so no draw list
+//                         is built (as in the headless demo and the soak run). A level that
+//                         ends (completed or lost) is played again from its start, untimed.
 //   BM_LevelBuild         the gameplay scene built outside a frame (load_scene_now).
 //   BM_SceneReload        a reload requested in play and the frame that applies it, then the
 //                         new scene's first frame (headless).
@@ -107,6 +108,7 @@ void count_engine(benchmark::State& state, game::GameApp& app) {
 void BM_PlayFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     auto app = app_in_play(level);
+    app->engine().set_drawing(false);
     fb::AutoplayBot bot(*app);
     int restarts = 0;
     for (auto _ : state) {

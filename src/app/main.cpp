@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
@@ -107,6 +108,10 @@ int run_script(const Flags& f) {
     RunFolder folder = headless_folder(f);
     log_to_stdout();
     game::GameApp app(options_for(f, false, folder));
+    // Frames are drawn only for a script that takes a picture of one.
+    app.engine().set_drawing(std::any_of(steps.begin(), steps.end(), [](const auto& s) {
+        return std::holds_alternative<fb::scenario::Screenshot>(s.command);
+    }));
     fb::scenario::Runner runner(app, std::cout, fb::sdl_screenshot_renderers());
     int status = runner.run(steps);
     std::cout << (status == 0 ? "scenario passed" : "scenario failed") << std::endl;
@@ -119,6 +124,7 @@ int run_script(const Flags& f) {
 int run_demo(const Flags& f) {
     RunFolder folder = headless_folder(f);
     game::GameApp app(options_for(f, false, folder));
+    app.engine().set_drawing(false);  // nothing shows its frames
     fb::scenario::Runner runner(app, std::cout);
     int status = runner.run(fb::scenario::parse_script("frames 2\n"));
     // A first launch answers the consent card; on a later one the game is already at the menu.
@@ -150,6 +156,7 @@ int run_demo(const Flags& f) {
 int run_soak(const Flags& f) {
     RunFolder folder = headless_folder(f);
     game::GameApp app(options_for(f, false, folder));
+    app.engine().set_drawing(false);  // nothing shows its frames
     fb::SoakOptions o;
     o.wall_seconds = *f.soak_minutes * 60.0;
     o.shop = !f.no_shop;

@@ -311,6 +311,7 @@ void Engine::run_held_pass(double real_seconds) {
 
 void Engine::draw_phase() {
     m_phase = Phase::Draw;
+    if (!m_drawing) return;
     for (EngineSystem* s : m_systems) s->draw();
     run_step_list(m_overlay_drawers, &Component::m_has_overlay,
                   [](Component* c) { guarded(c, "overlay draw", [c] { c->on_draw_overlay(); }); });

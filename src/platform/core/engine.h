@@ -140,6 +140,11 @@ class Engine {
     // Whether the last pass loaded a scene at its end, after its draw phase: what it drew
     // is a scene that is gone (a window need not show it).
     bool last_pass_replaced_its_scene() const { return m_replaced_after_draw; }
+    // Whether passes run their draw phase (on unless set): a run that shows no frame and
+    // takes no picture of one turns it off, and then no system draws, no overlay draw step
+    // runs and the draw list keeps what was drawn last. Nothing else of a frame changes.
+    bool drawing() const { return m_drawing; }
+    void set_drawing(bool on) { m_drawing = on; }
     std::size_t scene_load_count() const { return m_scene_loads; }
 
     // --- services
@@ -214,6 +219,7 @@ class Engine {
     int m_active_scene = -1;
     std::optional<int> m_pending_scene;
     bool m_replaced_after_draw = false;
+    bool m_drawing = true;
     std::size_t m_scene_loads = 0;
 
     std::uint64_t m_next_sequence = 1;

@@ -134,6 +134,31 @@ TEST_F(Time, AHeldGateRunsNoFrameButKeepsTheServicesAndTheDrawingLive) {
     engine().remove_system(&rec);
 }
 
+TEST_F(Time, WithDrawingOffFramesRunAsBeforeButNothingIsDrawn) {
+    auto t = make("t")->add_component<Ticker>();
+    PassRecorder rec;
+    engine().add_system(&rec);
+    t->invoke("A", 0.1f);
+    engine().set_drawing(false);
+    frames(60);
+    EXPECT_EQ(t->frame_steps, 60);
+    EXPECT_EQ(t->fixed_steps, 50);
+    EXPECT_EQ(rec.inputs, 60);
+    EXPECT_EQ(calls().size(), 1u) << "the delayed call ran";
+    EXPECT_EQ(rec.presents, 0);
+    EXPECT_EQ(t->overlay_draws, 0);
+    engine().frame_gate().hold(HoldReason::Paused);
+    frames(2);
+    EXPECT_EQ(rec.held_inputs, 2);
+    EXPECT_EQ(rec.presents, 0) << "nor in held passes";
+    engine().frame_gate().release(HoldReason::Paused);
+    engine().set_drawing(true);
+    frames(1);
+    EXPECT_EQ(rec.presents, 1);
+    EXPECT_EQ(t->overlay_draws, 1);
+    engine().remove_system(&rec);
+}
+
 TEST_F(Time, PauseRequestsGoToTheHandlerUnderTheGuard) {
     FrameGate& gate = engine().frame_gate();
     gate.request_pause(PauseRequest::Toggle);  // no handler: nothing happens
