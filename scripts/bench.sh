@@ -50,10 +50,15 @@ median() {
     END { if (!found) printf "?" }' "$work/bench.csv"
 }
 
+# One benchmark at a time: the CSV report wants the same counters in every run it prints, and
+# the benchmarks of one program count different things.
 gbench() {
-  "${pin[@]}" "$bin/bench/$1" --benchmark_repetitions="$reps" \
-    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-    grep '^"' >>"$work/bench.csv"
+  local name
+  for name in $("$bin/bench/$1" --benchmark_list_tests 2>/dev/null); do
+    "${pin[@]}" "$bin/bench/$1" --benchmark_filter="^${name}\$" --benchmark_repetitions="$reps" \
+      --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+      grep '^"' >>"$work/bench.csv"
+  done
 }
 
 echo "bench: core $core, $reps repetitions, medians" >&2
