@@ -57,7 +57,13 @@ void build_hud(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, const M
     fb::Handle<fb::SceneObject> stamina = ui.rect(hud, "Stamina", {0.0f, 1.0f}, {0.0f, 1.0f},
                                                   {kFpsClearance, -kMargin}, {400.0f, 56.0f});
     gm.StaminaBar = bar(ui, stamina, "StaminaBar", 400.0f, kStaminaFill, 1.0f);
-    ui.text(ui.fill(stamina, "Caption"), "STAMINA", 36.0f, kInk, true);
+    // The caption on a plate of its own, as the objective's count: white on dark whatever
+    // is left of the bar (dark words vanished into the bar's back as it drained).
+    fb::Handle<fb::SceneObject> caption =
+        ui.rect(stamina, "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 44.0f});
+    fb::Handle<fb::Text> caption_words = ui.text(caption, "STAMINA", 36.0f, kWhite, true);
+    ui.image(caption, kPlateColor)->set_corner_radius(22.0f);
+    caption->add_component<TextPlate>()->Label = caption_words;
     const glm::vec2 top_left{0.0f, 1.0f}, top_mid{0.5f, 1.0f}, top_right{1.0f, 1.0f};
     // Portrait: the frame-rate label (in points) is wider on a canvas this narrow.
     Ui::portrait(stamina, top_left, top_left, {kPortraitFpsClearance, -kMargin}, {360.0f, 56.0f});
