@@ -11,7 +11,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc})")
 endif()
 foreach(f bin/finbite share/applications/finbite.desktop share/doc/finbite/LICENSE
-    share/metainfo/com.finbite.game.metainfo.xml)
+    share/metainfo/com.finbite.game.metainfo.xml share/man/man6/finbite.6.gz
+    share/doc/finbite/changelog.gz)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "not installed: ${f}")
   endif()
