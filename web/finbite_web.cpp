@@ -73,24 +73,12 @@ void frame(void* arg) {
     }
 }
 
-// A frame drawn in memory (SDL's RGB888: one 32-bit word a pixel, blue in the low byte) goes
-// into the canvas through its 2D context, which wants the bytes R, G, B, A.
+// A frame drawn in memory is already what the canvas's 2D context wants: bytes R, G, B, A
+// (the software path's pixels), opaque, rows without gaps. It goes to putImageData straight
+// from the program's memory.
 void present(const SDL_Surface& frame) {
-    static std::vector<std::uint32_t> rgba;
-    const int w = frame.w, h = frame.h;
-    rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(frame.pixels) +
-                                                   static_cast<std::ptrdiff_t>(y) * frame.pitch);
-        std::uint32_t* out =
-            rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = row[x];
-            out[x] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
-        }
-    }
-    EM_ASM({ Module.presentFrame($0, $1, $2); }, rgba.data(), w, h);
+    if (frame.pitch != frame.w * 4) return;
+    EM_ASM({ Module.presentFrame($0, $1, $2); }, frame.pixels, frame.w, frame.h);
 }
 
 // Set while finbite_run runs a script: the log lines go into its output as well.

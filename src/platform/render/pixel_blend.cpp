@@ -5,16 +5,17 @@
 namespace fb {
 namespace {
 
+// The three colour bytes alike, whichever channel each holds.
 std::uint32_t blend(std::uint32_t d, std::uint32_t s, std::uint32_t a) {
     const std::uint32_t keep = 255 - a;
-    const std::uint32_t r = div255(((s >> 16) & 0xff) * a + ((d >> 16) & 0xff) * keep);
-    const std::uint32_t g = div255(((s >> 8) & 0xff) * a + ((d >> 8) & 0xff) * keep);
-    const std::uint32_t b = div255((s & 0xff) * a + (d & 0xff) * keep);
-    return (d & 0xff000000u) | (r << 16) | (g << 8) | b;
+    const std::uint32_t c2 = div255(((s >> 16) & 0xff) * a + ((d >> 16) & 0xff) * keep);
+    const std::uint32_t c1 = div255(((s >> 8) & 0xff) * a + ((d >> 8) & 0xff) * keep);
+    const std::uint32_t c0 = div255((s & 0xff) * a + (d & 0xff) * keep);
+    return (d & kAlphaMask) | (c2 << 16) | (c1 << 8) | c0;
 }
 
 #ifdef __SSE2__
-// Two pixels in 16-bit lanes (b g r a b g r a): src * alpha + dst * (255 - alpha), / 255.
+// Two pixels in 16-bit lanes (r g b a r g b a): src * alpha + dst * (255 - alpha), / 255.
 __m128i blend_lanes(__m128i s, __m128i d, __m128i alpha) {
     const __m128i full = _mm_set1_epi16(255);
     return div255_lanes(
@@ -138,8 +139,7 @@ void blend_row(std::uint32_t* dst, const std::uint32_t* src, int count, BlendPat
 
 void blend_color_row(std::uint32_t* dst, int count, Rgba color) {
     if (color.a == 0) return;
-    const std::uint32_t rgb =
-        (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | std::uint32_t{color.b};
+    const std::uint32_t rgb = pack_pixel(color.r, color.g, color.b, 0);
     const std::uint32_t a = color.a;
     int x = 0;
 #ifdef __SSE2__
@@ -160,13 +160,31 @@ void blend_color_row(std::uint32_t* dst, int count, Rgba color) {
 }
 
 void blend_mask_row(std::uint32_t* dst, const std::uint32_t* src, int count, Rgba color) {
-    const std::uint32_t rgb =
-        (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | std::uint32_t{color.b};
+    const std::uint32_t rgb = pack_pixel(color.r, color.g, color.b, 0);
     for (int x = 0; x < count; ++x) {
         const std::uint32_t mask = src[x] >> 24;
         if (mask == 0) continue;
         const std::uint32_t a = color.a == 255 ? mask : div255(mask * color.a);
         dst[x] = a == 255 ? (dst[x] & 0xff000000u) | rgb : blend(dst[x], rgb, a);
+    }
+}
+
+void swap_red_blue_row(std::uint32_t* dst, const std::uint32_t* src, int count) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
+    const __m128i swapped = _mm_set1_epi32(0x00ff00ff);
+    for (; x + 4 <= count; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i rb = _mm_and_si128(p, swapped);
+        const __m128i out = _mm_or_si128(
+            _mm_and_si128(p, kept), _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
+    }
+#endif
+    for (; x < count; ++x) {
+        const std::uint32_t p = src[x];
+        dst[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
     }
 }
 

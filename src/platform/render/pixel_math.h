@@ -1,7 +1,7 @@
 #pragma once
-// The one division by 255 that every blend and every premultiplication of the software path
-// uses, scalar and in 16-bit SSE2 lanes: the same arithmetic either way, so a pixel does not
-// depend on which of the two made it.
+// The pixel of the software path, and the one division by 255 that every blend and every
+// premultiplication of it uses, scalar and in 16-bit SSE2 lanes: the same arithmetic either
+// way, so a pixel does not depend on which of the two made it.
 
 #include <cstdint>
 
@@ -13,6 +13,32 @@
 #endif
 
 namespace fb {
+
+// A pixel is one 32-bit word whose bytes in memory are red, green, blue and alpha, in that
+// order (0xAABBGGRR on the little-endian machines the game runs on; SDL calls it ABGR8888).
+// That is a web canvas's image data: a frame drawn in memory goes to the canvas as it is.
+// Everything that makes pixels from colours (the rasteriser, the frame's rectangles and
+// text) packs them here; everything else treats the three colour channels alike.
+inline constexpr int kRedShift = 0, kGreenShift = 8, kBlueShift = 16, kAlphaShift = 24;
+inline constexpr std::uint32_t kAlphaMask = 0xff000000u;
+
+// A pixel from its channels, each 0..255.
+constexpr std::uint32_t pack_pixel(std::uint32_t r, std::uint32_t g, std::uint32_t b,
+                                   std::uint32_t a) {
+    return (a << kAlphaShift) | (b << kBlueShift) | (g << kGreenShift) | (r << kRedShift);
+}
+constexpr std::uint8_t pixel_red(std::uint32_t p) {
+    return static_cast<std::uint8_t>(p >> kRedShift);
+}
+constexpr std::uint8_t pixel_green(std::uint32_t p) {
+    return static_cast<std::uint8_t>(p >> kGreenShift);
+}
+constexpr std::uint8_t pixel_blue(std::uint32_t p) {
+    return static_cast<std::uint8_t>(p >> kBlueShift);
+}
+constexpr std::uint8_t pixel_alpha(std::uint32_t p) {
+    return static_cast<std::uint8_t>(p >> kAlphaShift);
+}
 
 // x / 255 rounded to nearest, for x up to 255 * 255.
 constexpr std::uint32_t div255(std::uint32_t x) {

@@ -29,9 +29,9 @@ bool top_left(Point a, Point b, bool clockwise) {
 
 std::uint32_t premultiply(int r, int g, int b, int a) {
     const auto ua = static_cast<std::uint32_t>(a);
-    return (ua << 24) | (div255(static_cast<std::uint32_t>(r) * ua) << 16) |
-           (div255(static_cast<std::uint32_t>(g) * ua) << 8) |
-           div255(static_cast<std::uint32_t>(b) * ua);
+    return pack_pixel(div255(static_cast<std::uint32_t>(r) * ua),
+                      div255(static_cast<std::uint32_t>(g) * ua),
+                      div255(static_cast<std::uint32_t>(b) * ua), ua);
 }
 
 // `src` (premultiplied) over `dst`, where `keep` = 255 - the alpha of src: div255 on two
@@ -72,9 +72,10 @@ void over_span(std::uint32_t* out, std::int64_t count, std::uint32_t src, std::u
 // the pixels done; returns the first pixel left.
 std::int64_t gradient_span(std::uint32_t* out, std::int64_t lo, std::int64_t hi,
                            std::int32_t (&fixed)[4], const std::int32_t (&step)[4], bool opaque) {
-    // Lanes in the order of a pixel's bytes in memory: b, g, r, a.
-    __m128i value = _mm_set_epi32(fixed[3], fixed[0], fixed[1], fixed[2]);
-    const __m128i one = _mm_set_epi32(step[3], step[0], step[1], step[2]);
+    // Lanes in the order of a pixel's bytes in memory: r, g, b, a (pixel_math.h).
+    static_assert(kRedShift == 0 && kGreenShift == 8 && kBlueShift == 16);
+    __m128i value = _mm_set_epi32(fixed[3], fixed[2], fixed[1], fixed[0]);
+    const __m128i one = _mm_set_epi32(step[3], step[2], step[1], step[0]);
     const __m128i two = _mm_add_epi32(one, one);
     const __m128i four = _mm_add_epi32(two, two);
     const __m128i zero = _mm_setzero_si128();
@@ -182,8 +183,8 @@ void gradient_row(std::uint32_t* out, std::int64_t lo, std::int64_t hi, const Gr
         for (int ch = 0; ch < 4; ++ch) fixed[ch] += grad.fixed_step[ch];
         if (a == 0) continue;
         if (a == 255) {
-            out[x] = 0xff000000u | (static_cast<std::uint32_t>(r) << 16) |
-                     (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+            out[x] = pack_pixel(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(g),
+                                static_cast<std::uint32_t>(b), 255u);
             continue;
         }
         out[x] = over(out[x], premultiply(r, g, b, a), 255u - static_cast<std::uint32_t>(a));

@@ -50,7 +50,7 @@ class RasterCanvas {
     // One triangle; corners in canvas pixels, y down.
     void fill_triangle(const glm::vec2 (&corner)[3], const Rgba (&color)[3]);
 
-    // 0xAARRGGBB, colour premultiplied by alpha, row after row.
+    // Pixels as pixel_math.h packs them, colour premultiplied by alpha, row after row.
     std::span<const std::uint32_t> premultiplied() const { return {m_data, m_size}; }
 
     struct Summary {
@@ -58,7 +58,7 @@ class RasterCanvas {
         bool all_clear = true;   // every pixel has alpha 0
     };
     Summary summary() const;
-    // The pixels as straight (not premultiplied) 0xAARRGGBB into `out`; a pixel of alpha 0 is 0.
+    // The pixels with straight (not premultiplied) colour into `out`; a pixel of alpha 0 is 0.
     void straight(std::vector<std::uint32_t>& out) const;
     // The same in place: afterwards the canvas holds straight pixels. Returns the summary of
     // the pixels (as summary() would have before), found in the same pass.

@@ -1,6 +1,7 @@
 #include "platform/render/row_runs.h"
 
 #include "platform/render/pixel_blend.h"
+#include "platform/render/pixel_math.h"
 
 #include <algorithm>
 #include <bit>
@@ -197,9 +198,7 @@ void RowRuns::fill(int y, int rows, int x, int count, std::uint32_t* out,
 
 void RowRuns::blend(int y, int x, int count, std::uint32_t* out) const {
     each_run(y, x, count, out, [](std::uint32_t* to, int n, std::uint32_t c) {
-        blend_color_row(to, n,
-                        Rgba{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                             static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 24)});
+        blend_color_row(to, n, Rgba{pixel_red(c), pixel_green(c), pixel_blue(c), pixel_alpha(c)});
     });
 }
 

@@ -3,10 +3,9 @@
 // frame does for every cached picture, tile kept as runs, translucent rectangle and line of
 // text, instead of going through the software renderer's general blitters.
 //
-// Pixels are 32 bits with alpha in the top byte and straight (not premultiplied) colour. The
-// three colour channels are blended alike, so the blits work in either byte order the frame
-// may have (`PixelOrder`), as long as what is drawn into it comes in the same order; the
-// frame's own alpha byte is kept as it is. The arithmetic is pixel_blend.h's.
+// Pixels are pixel_math.h's (bytes R, G, B, A in memory, the order of a web canvas's image
+// data) with straight (not premultiplied) colour; the frame's own alpha byte is kept as it is.
+// The arithmetic is pixel_blend.h's.
 //
 // Sources are drawn at a destination rectangle of whole pixels: when it differs in size from
 // the source rectangle (a tile drawn a pixel wider or narrower than its texels), each pixel
@@ -24,17 +23,11 @@ namespace fb {
 
 class RowRuns;
 
-// The order of a pixel's channels in its 32 bits: 0xAARRGGBB (SDL's ARGB8888 and RGB888, the
-// window surfaces of the desktop) or 0xAABBGGRR (bytes R, G, B, A in memory on a
-// little-endian machine: a web canvas's image data).
-enum class PixelOrder : std::uint8_t { Argb, Abgr };
-
 // 32-bit pixels in memory that someone else owns.
 struct PixelView {
     std::uint32_t* pixels = nullptr;
     int width = 0, height = 0;
     int pitch = 0;  // bytes from the start of a row to the start of the next
-    PixelOrder order = PixelOrder::Argb;
 
     bool empty() const { return !pixels || width <= 0 || height <= 0; }
     // Whether the rows follow each other without a gap.

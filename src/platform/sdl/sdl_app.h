@@ -85,6 +85,7 @@ class SdlApp {
     DrawList& draw_list() { return m_list; }
     SdlRenderer& renderer() { return *m_renderer; }
     bool has_window() const { return m_window != nullptr; }
+    SDL_Window* window() const { return m_window; }
     bool audio_open() const;
 
     // Runs passes until the window closes or the engine asks to quit; max_frames >= 0 stops
@@ -127,6 +128,8 @@ class SdlApp {
     void handle(const SDL_Event& e, Engine& engine);
     void update_screen_size();
     void release_dropped_pictures();
+    // A frame drawn in software converted into the window's own surface, and shown.
+    void show_in_window();
     void open_window(const SdlAppOptions& options);
     void note_windowed_rect();
 

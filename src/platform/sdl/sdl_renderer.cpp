@@ -142,11 +142,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(glm::ivec2 size_px) {
     size_px = glm::max(size_px, glm::ivec2(1));
-    // RGB888 like the surfaces of X11 and dummy-driver windows: the blending code SDL picks
-    // depends on the formats, and this way offscreen frames match what a window shows.
+    // The software path's pixels (bytes R, G, B, A), opaque from the start: every way of
+    // drawing into the frame keeps its alpha at 255, so a web canvas can show it as it is.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, size_px.x, size_px.y, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_CreateRGBSurfaceWithFormat(0, size_px.x, size_px.y, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) throw SdlError(sdl_error("cannot create an offscreen surface"));
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 255));
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
         SDL_FreeSurface(surface);
@@ -506,8 +508,7 @@ void SdlRenderer::draw_text(const DrawText& t) {
 bool SdlRenderer::draw_mask(SDL_Surface& mask, int x, int y, Rgba color) {
     SoftwareFrame* frame = m_textures.frame();
     if (!frame) return false;
-    const PixelView pixels{static_cast<std::uint32_t*>(mask.pixels), mask.w, mask.h, mask.pitch,
-                           PixelOrder::Argb};
+    const PixelView pixels{static_cast<std::uint32_t*>(mask.pixels), mask.w, mask.h, mask.pitch};
     if (frame->clip({x, y, mask.w, mask.h}).empty()) return true;
     SDL_RenderFlush(m_renderer);
     frame->blend_mask(pixels, x, y, color);

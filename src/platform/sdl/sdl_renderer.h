@@ -9,9 +9,9 @@
 //
 // It draws either into a window's renderer (owned by SdlApp) or, offscreen, into an
 // SDL_Surface with the software renderer: no display needed, the same pixels on every
-// machine, and the frame can be saved as PNG. The offscreen surface has the format of a
-// window's surface (RGB888), so offscreen frames and software-drawn windows (X11, the dummy
-// driver) get the same pixels.
+// machine, and the frame can be saved as PNG. The offscreen surface holds the software path's
+// pixels (ABGR8888: bytes R, G, B, A, pixel_math.h), opaque: a web canvas takes it as it is,
+// and a window drawn in software shows it (SdlApp converts it into the window's surface).
 
 #include <cstdint>
 #include <filesystem>
@@ -80,6 +80,7 @@ class SdlRenderer {
     SDL_Renderer* sdl_renderer() const { return m_renderer; }
     // The surface drawn into (offscreen only; else null).
     const SDL_Surface* surface() const { return m_surface; }
+    SDL_Surface* surface() { return m_surface; }
     std::size_t cached_text_count() const { return m_text_cache.size(); }
     // Pictures from cached textures (on by default); off, every picture's triangles are drawn
     // every frame.

@@ -23,13 +23,12 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer) : m_renderer(renderer) {
 }
 
 void SdlTextures::set_frame_surface(SDL_Surface* surface) {
-    const bool usable = surface && surface->format->BytesPerPixel == 4 &&
-                        (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                         surface->format->format == SDL_PIXELFORMAT_ARGB8888) &&
-                        !SDL_MUSTLOCK(surface);
+    // The software path's own pixel order (pixel_math.h): bytes R, G, B, A.
+    const bool usable =
+        surface && surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface);
     if (m_software && usable)
         m_frame.attach(PixelView{static_cast<std::uint32_t*>(surface->pixels), surface->w,
-                                 surface->h, surface->pitch, PixelOrder::Argb});
+                                 surface->h, surface->pitch});
     else
         m_frame.detach();
 }
@@ -37,7 +36,7 @@ void SdlTextures::set_frame_surface(SDL_Surface* surface) {
 Texture* SdlTextures::make(int width, int height, TextureKind kind) {
     const bool writable = kind == TextureKind::Writable;
     SDL_Texture* t = SDL_CreateTexture(
-        m_renderer, kind == TextureKind::Opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+        m_renderer, kind == TextureKind::Opaque ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_ABGR8888,
         writable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     return reinterpret_cast<Texture*>(t);
 }
@@ -57,7 +56,7 @@ bool SdlTextures::lock(Texture* texture, PixelView& texels) {
     int pitch = 0;
     if (SDL_LockTexture(sdl(texture), nullptr, &pixels, &pitch) != 0) return false;
     const glm::ivec2 at = size(texture);
-    texels = PixelView{static_cast<std::uint32_t*>(pixels), at.x, at.y, pitch, PixelOrder::Argb};
+    texels = PixelView{static_cast<std::uint32_t*>(pixels), at.x, at.y, pitch};
     return true;
 }
 

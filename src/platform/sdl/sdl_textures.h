@@ -1,7 +1,8 @@
 #pragma once
-// The picture cache's textures as SDL textures of one renderer, and the frame in memory when
-// that renderer is SDL's software renderer drawing into a 32-bit surface (a window's surface
-// or an offscreen one): then the cache's textures are streaming textures whose pixels it
+// The picture cache's textures as SDL textures of one renderer (in the software path's byte
+// order, pixel_math.h, opaque ones without alpha), and the frame in memory when
+// that renderer is SDL's software renderer drawing into an offscreen surface of the software
+// path's pixels: then the cache's textures are streaming textures whose pixels it
 // writes and reads itself, and what it draws goes straight into the surface's pixels.
 
 #include "platform/render/texture_target.h"
@@ -16,8 +17,8 @@ class SdlTextures final : public TextureTarget {
     explicit SdlTextures(SDL_Renderer* renderer);
 
     // The surface this frame is drawn into, or none: its pixels become the frame in memory
-    // when the renderer is the software one and the surface is 32-bit RGB888 or ARGB8888 and
-    // needs no locking. Set for every frame.
+    // when the renderer is the software one and the surface is ABGR8888 (bytes R, G, B, A:
+    // the software path's pixels, pixel_math.h) and needs no locking. Set for every frame.
     void set_frame_surface(SDL_Surface* surface);
 
     bool writable_textures() const override { return m_software; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/pixel_blend.h"
+#include "platform/render/pixel_math.h"
 
 namespace fb {
 namespace {
@@ -71,14 +72,29 @@ TEST(PixelBlend, MasksTakeTheCommandsColourAndScaleItsAlpha) {
         for (std::size_t i = 1; i < mask.size(); ++i) {
             const std::uint32_t a =
                 static_cast<std::uint32_t>(std::lround((mask[i] >> 24) * alpha / 255.0));
-            EXPECT_NEAR(static_cast<double>(channel(out[i], 16)),
-                        static_cast<double>(expected(0x20, 200, a)), 1.0);
-            EXPECT_NEAR(static_cast<double>(channel(out[i], 8)),
+            // The frame's 0xff204060 is red 0x60, green 0x40, blue 0x20 (pixel_math.h).
+            EXPECT_NEAR(static_cast<double>(pixel_red(out[i])),
+                        static_cast<double>(expected(0x60, 200, a)), 1.0);
+            EXPECT_NEAR(static_cast<double>(pixel_green(out[i])),
                         static_cast<double>(expected(0x40, 100, a)), 1.0);
-            EXPECT_NEAR(static_cast<double>(channel(out[i], 0)),
-                        static_cast<double>(expected(0x60, 0, a)), 1.0);
+            EXPECT_NEAR(static_cast<double>(pixel_blue(out[i])),
+                        static_cast<double>(expected(0x20, 0, a)), 1.0);
         }
     }
+}
+
+TEST(PixelBlend, SwappingRedAndBlueGivesAWindowsWordsInPlaceOrAcross) {
+    // Seven pixels: four at a time and the rest one by one.
+    std::vector<std::uint32_t> frame;
+    for (std::uint32_t i = 0; i < 7; ++i)
+        frame.push_back(pack_pixel(10 + i, 100 + i, 200 + i, 255 - i));
+    std::vector<std::uint32_t> shown(frame.size());
+    swap_red_blue_row(shown.data(), frame.data(), static_cast<int>(frame.size()));
+    for (std::uint32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(shown[i], ((255 - i) << 24) | ((10 + i) << 16) | ((100 + i) << 8) | (200 + i))
+            << i;
+    swap_red_blue_row(shown.data(), shown.data(), static_cast<int>(shown.size()));
+    EXPECT_EQ(shown, frame);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/render/pixel_math.h"
 #include "platform/render/raster_canvas.h"
 #include "platform/render/vector_art.h"
 
@@ -83,7 +84,7 @@ TEST(RasterCanvas, ColoursInterpolateAndTranslucentOnesBlend) {
     const glm::vec2 corners[3] = {{0, 0}, {64, 0}, {0, 64}};
     const Rgba colors[3] = {rgb(0x000000), rgb(0xff0000), rgb(0x000000)};
     c.fill_triangle(corners, colors);
-    const auto red = [&](int x) { return (c.premultiplied()[x] >> 16) & 0xff; };
+    const auto red = [&](int x) { return std::uint32_t{pixel_red(c.premultiplied()[x])}; };
     EXPECT_LE(red(0), 4u);
     EXPECT_NEAR(static_cast<double>(red(32)), 130.0, 4.0);
     EXPECT_GE(red(62), 245u);
@@ -96,16 +97,16 @@ TEST(RasterCanvas, ColoursInterpolateAndTranslucentOnesBlend) {
     fill(d, {-10, -10}, {20, -10}, {-10, 20}, rgb(0xffffff, 128));
     std::vector<std::uint32_t> straight;
     d.straight(straight);
-    EXPECT_EQ(straight[0], 0xff8080ffu);
+    EXPECT_EQ(straight[0], pack_pixel(0x80, 0x80, 0xff, 0xff));
     // Translucent alone: the straight colour survives premultiplication within a level.
     RasterCanvas e;
     e.reset(4, 4);
     fill(e, {-10, -10}, {20, -10}, {-10, 20}, rgb(0x40c020, 60));
     e.straight(straight);
     EXPECT_EQ(straight[0] >> 24, 60u);
-    EXPECT_NEAR(static_cast<double>((straight[0] >> 16) & 0xff), 0x40, 2.0);
-    EXPECT_NEAR(static_cast<double>((straight[0] >> 8) & 0xff), 0xc0, 2.0);
-    EXPECT_NEAR(static_cast<double>(straight[0] & 0xff), 0x20, 2.0);
+    EXPECT_NEAR(static_cast<double>(pixel_red(straight[0])), 0x40, 2.0);
+    EXPECT_NEAR(static_cast<double>(pixel_green(straight[0])), 0xc0, 2.0);
+    EXPECT_NEAR(static_cast<double>(pixel_blue(straight[0])), 0x20, 2.0);
     EXPECT_FALSE(e.summary().all_opaque);
     EXPECT_FALSE(e.summary().all_clear);
     // Made straight in place, it sums itself up in the same pass.
@@ -209,7 +210,7 @@ TEST(RasterCanvas, TranslucentGradientsBlendOverWhatIsBeneath) {
             EXPECT_EQ(p >> 24, 255u) << x << "," << y;
             const double under[3] = {static_cast<double>(b.r), static_cast<double>(b.g),
                                      static_cast<double>(b.b)};
-            const std::uint32_t got[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
+            const std::uint32_t got[3] = {pixel_red(p), pixel_green(p), pixel_blue(p)};
             for (int ch = 0; ch < 3; ++ch) {
                 const double want = (at(ch) * a + under[ch] * (255.0 - a)) / 255.0;
                 EXPECT_NEAR(static_cast<double>(got[ch]), want, 2.0)

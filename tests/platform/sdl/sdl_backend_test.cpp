@@ -251,18 +251,26 @@ TEST_F(Backend, WindowFallsBackToTheSoftwareRenderer) {
     ASSERT_EQ(why.size(), 1u);
     EXPECT_NE(why[0].find("drawing with the software renderer"), std::string::npos);
     EXPECT_EQ(Screen::window_size(), glm::vec2(320, 240));
+    // The window shows the frame in its own pixel format: the colours come through as they
+    // were drawn (red stays red, whatever order the window's surface keeps its bytes in).
+    SDL_Surface* shown = SDL_GetWindowSurface(app.window());
+    ASSERT_NE(shown, nullptr);
+    const auto shown_at = [&](int x, int y) {
+        const auto* row = static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch;
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], shown->format, &r, &g, &b);
+        return Rgba{r, g, b, 255};
+    };
+    EXPECT_EQ(shown_at(5, 5), rgb(0x108040));
+    EXPECT_EQ(shown_at(160, 120), rgb(0xffffff));
     // F11: full screen (the dummy display's whole desktop) and back.
     SDL_Event f11 = key(SDL_KEYDOWN, SDLK_F11);
     SDL_PushEvent(&f11);
     EXPECT_TRUE(app.step(engine()));
-    EXPECT_NE(SDL_GetWindowFlags(SDL_RenderGetWindow(app.renderer().sdl_renderer())) &
-                  SDL_WINDOW_FULLSCREEN_DESKTOP,
-              0u);
+    EXPECT_NE(SDL_GetWindowFlags(app.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     SDL_PushEvent(&f11);
     EXPECT_TRUE(app.step(engine()));
-    EXPECT_EQ(SDL_GetWindowFlags(SDL_RenderGetWindow(app.renderer().sdl_renderer())) &
-                  SDL_WINDOW_FULLSCREEN_DESKTOP,
-              0u);
+    EXPECT_EQ(SDL_GetWindowFlags(app.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     // Closing the window ends the loop.
     SDL_Event quit{};
     quit.type = SDL_QUIT;
