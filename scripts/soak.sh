@@ -3,7 +3,8 @@
 # headless, for MINUTES of real time (frames run as fast as they can), with Next Level,
 # Retry, Home, revives and the shop in the mix. Prints a line per level and the resident
 # memory after the first level, at its peak and at the end; fails when memory grew by more
-# than 1 MiB after the first level, or when the game logged a warning or an error.
+# than 1 MiB after the first level, when the game logged a warning or an error, when no level
+# was completed in the second half of the time, or when the bot got stuck (it says where).
 # Usage: scripts/soak.sh MINUTES
 set -euo pipefail
 cd "$(dirname "$0")/.."

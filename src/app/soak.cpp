@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -11,10 +12,14 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/buttons.h"
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
 #include "game/state/game_manager.h"
+#include "game/state/keys.h"
+#include "game/state/panels_manager.h"
+#include "platform/ads/ad_service.h"
 #include "platform/core/log.h"
 
 namespace fb {
@@ -36,12 +41,29 @@ std::string mib(long bytes) {
 
 constexpr long kAllowedGrowth = 1024L * 1024;
 
+bool shop_shown() {
+    auto* pm = game::PanelsManager::Instance.get();
+    return pm && pm->shown(game::Panel::Shop);
+}
+
+// A video the player watches to the end: the card counts its passes (each the headless frame
+// time of real time) and closes itself once it has played (the soak run's cards do, as every
+// headless run's). False when it is still up after far more passes than the video lasts.
+bool watch_to_the_end(game::GameApp& app) {
+    fb::AdService& ads = app.ads();
+    const double frame_s = app.engine().headless_frame_time();
+    const long passes = std::lround((ads.settings().duration_s + 1.0) / frame_s) * 2 + 10;
+    for (long i = 0; i < passes && ads.card(); ++i) app.run_frames(1);
+    return !ads.card();
+}
+
 }  // namespace
 
 int run_soak(game::GameApp& app, const SoakOptions& options, std::ostream& out) {
     // Every line the player would be told about, and every callback the engine's guard
     // caught, is a failure of the run.
     std::vector<std::string> problems;
+    std::string stuck;  // where the run could not go on, as a player would have
     const std::size_t watch = Log::add_sink(
         [&](std::string_view line) {
             if (line.rfind("error: ", 0) == 0) problems.emplace_back(line);
@@ -55,7 +77,7 @@ int run_soak(game::GameApp& app, const SoakOptions& options, std::ostream& out) 
     auto run = [&](const std::string& script) {
         return runner.run(scenario::parse_script(script)) == 0;
     };
-    run("ads rewarded on\nads interstitial on\nads duration 0.5\nframes 2\n");
+    run("ads rewarded on\nads interstitial on\nads duration 0.5\nads autoclose on\nframes 2\n");
     // A first launch answers the consent card; a returning player's game is already in play.
     if (consent_card_up()) run("call AdsManager.AcceptConsent\nseconds 1.5\n");
 
@@ -64,17 +86,45 @@ int run_soak(game::GameApp& app, const SoakOptions& options, std::ostream& out) 
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     long first_level_rss = -1, peak = resident_bytes();
-    int levels = 0, deaths = 0, revives = 0, shop_visits = 0;
-    for (int round = 0; elapsed() < options.wall_seconds &&
-                        (options.max_levels < 0 || levels < options.max_levels);
-         ++round) {
-        // From the main menu: now and then the shop first, then Play.
-        if (options.shop && round % 7 == 3) {
-            ++shop_visits;
-            const int fish = 1 + round % 5;
-            run("tap \"Shop\"\ncall GameManager.Button_Image_Changer " + std::to_string(fish) +
-                "\ncall FishShop.BuyFish\ncall GameManager.Button_Image_Changer " +
-                std::to_string(fish) + "\nframes 1\ntap \"Close\"\nframes 1\n");
+    int levels = 0, deaths = 0, revives = 0, shop_visits = 0, bought = 0, by_video = 0;
+    double last_level_at = -1.0;
+    // The shop from the main menu: a look at a fish, a buy (with coins, or the fish's video
+    // watched to the end), the fish chosen when it is the player's, and the shop closed again.
+    // False when the menu is not up (play resumed after Next Level or Retry).
+    auto visit_shop = [&](int fish) {
+        if (!run("tap \"Shop\"\n")) return false;
+        ++shop_visits;
+        const std::string look =
+            "call GameManager.Button_Image_Changer " + std::to_string(fish) + "\n";
+        const std::string unlock_key = game::keys::Unlock(fish);
+        const bool had_it = app.store().get(unlock_key) == 1;
+        run(look + "call FishShop.BuyFish\n");
+        if (app.ads().card()) {
+            if (!watch_to_the_end(app))
+                stuck = "the video of fish " + std::to_string(fish) + " in the shop did not end";
+            if (!had_it && app.store().get(unlock_key) == 1) ++by_video;
+        } else if (!had_it && app.store().get(unlock_key) == 1) {
+            ++bought;
+        }
+        run(look + "frames 1\ntap \"Back\"\nframes 1\n");
+        if (stuck.empty() && shop_shown())
+            stuck = "the shop did not close after a look at fish " + std::to_string(fish);
+        return true;
+    };
+    int shop_fish = 0;    // the fish of a visit that is due, 0 when none is
+    bool by_time = true;  // the run ends when its time is up, not at a limit of the options
+    for (int round = 0; elapsed() < options.wall_seconds; ++round) {
+        if ((options.max_levels >= 0 && levels >= options.max_levels) ||
+            (options.max_rounds >= 0 && round >= options.max_rounds)) {
+            by_time = false;
+            break;
+        }
+        // Every seventh round the shop first, at the first main menu from then on (the
+        // first at the start), then Play. The fish in turn: a video's first (4), then prices.
+        if (options.shop && round % 7 == 0 && shop_fish == 0) shop_fish = 1 + (round / 7 + 3) % 5;
+        if (shop_fish != 0 && visit_shop(shop_fish)) {
+            shop_fish = 0;
+            if (!stuck.empty()) break;
         }
         run("tap \"Play\"\n");  // fails harmlessly when play resumed by itself
         bool complete = false, died = false;
@@ -88,6 +138,7 @@ int run_soak(game::GameApp& app, const SoakOptions& options, std::ostream& out) 
         }
         if (complete) {
             ++levels;
+            last_level_at = elapsed();
             // The rating prompt's Later button comes 5 s after it; Next Level is under it.
             if (!run("tap \"Next Level\"\n"))
                 run("seconds 5.5\ntap \"Later\"\ntap \"Next Level\"\n");
@@ -116,7 +167,10 @@ int run_soak(game::GameApp& app, const SoakOptions& options, std::ostream& out) 
     const long final_rss = resident_bytes();
     if (final_rss > peak) peak = final_rss;
     out << "soak: " << levels << " levels, " << deaths << " deaths (" << revives << " revived), "
-        << shop_visits << " shop visits in " << static_cast<int>(elapsed())
+        << shop_visits << " shop visits (" << bought << " fish bought, " << by_video
+        << " unlocked by video), " << app.engine().clock().frame_count() << " frames, "
+        << game::GameManager::Coins << " coins, " << problems.size()
+        << " warnings or errors logged in " << static_cast<int>(elapsed())
         << " s; resident after the first level " << mib(first_level_rss < 0 ? 0 : first_level_rss)
         << ", peak " << mib(peak) << ", final " << mib(final_rss) << std::endl;
     int status = 0;
@@ -125,8 +179,18 @@ int run_soak(game::GameApp& app, const SoakOptions& options, std::ostream& out) 
             << " after the first level (at most 1 MiB)" << std::endl;
         status = 1;
     }
-    if (levels == 0) {
+    if (!stuck.empty()) {
+        out << "soak: FAIL stuck: " << stuck << std::endl;
+        status = 1;
+    } else if (levels == 0) {
         out << "soak: FAIL no level was completed" << std::endl;
+        status = 1;
+    } else if (by_time && last_level_at < options.wall_seconds / 2) {
+        // Levels take the bot seconds: a run that stopped completing them is stuck somewhere
+        // (a panel it does not get out of), whatever it did before.
+        out << "soak: FAIL no level was completed in the second half of the run (the last at "
+            << static_cast<int>(last_level_at) << " s of " << static_cast<int>(options.wall_seconds)
+            << " s)" << std::endl;
         status = 1;
     }
     for (const std::string& p : problems) out << "soak: FAIL logged: " << p << std::endl;
