@@ -6,6 +6,8 @@
 #                    and the first plays on undisturbed
 #   demo-leaves-home the headless demo without --data-dir touches neither HOME nor TMPDIR
 #   returning-player the demo, a screenshot and a script on a folder where consent is stored
+#   interrupted      a headless run in a temporary folder of its own, stopped by SIGINT or
+#                    SIGTERM, removes that folder and ends by the signal
 set -u
 case_name=$1
 bin=$2
@@ -66,6 +68,31 @@ returning-player)
     "$bin" --data-dir "$data" --screenshot "$work/shot.png" --frames 1 >"$work/shot.out" 2>&1 ||
         fail "the screenshot failed: $(cat "$work/shot.out")"
     [ -s "$work/shot.png" ] || fail "no screenshot"
+    ;;
+interrupted)
+    mkdir "$work/home" "$work/tmp"
+    echo "seconds 100000" >"$work/long.txt"
+    # Each signal with a run that would play on for hours: the soak, a script.
+    for run in "INT 130 --soak 600" "TERM 143 --script $work/long.txt"; do
+        set -- $run
+        sig=$1 want=$2
+        shift 2
+        # A job started in the background of a script ignores SIGINT unless given it back.
+        env -u FINBITE_DATA_DIR -u XDG_DATA_HOME --default-signal=INT,TERM HOME="$work/home" \
+            TMPDIR="$work/tmp" "$bin" --headless "$@" >"$work/run.out" 2>&1 &
+        first=$!
+        # Playing once its pid is in the lock file of its temporary folder.
+        wait_for "it locked its folder" sh -c "grep -sqx $first \"$work\"/tmp/*/finbite.lock"
+        kill -"$sig" "$first"
+        wait "$first"
+        status=$?
+        [ "$status" -eq "$want" ] ||
+            fail "SIG$sig: exited $status, not $want: $(tail -3 "$work/run.out")"
+        left=$(cd "$work" && find home tmp -mindepth 1)
+        [ -z "$left" ] || fail "SIG$sig: the run left files behind: $left"
+        grep -q "interrupted by SIG$sig" "$work/run.out" ||
+            fail "SIG$sig: the run did not say it was stopped: $(tail -3 "$work/run.out")"
+    done
     ;;
 *)
     fail "no such case"

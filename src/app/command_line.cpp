@@ -37,7 +37,9 @@ Exit status:
   0  done: every expectation held
   1  something failed: an expectation, the screenshot, the soak run, the folder
   2  a bad command line or script line
-  3  another Finbite is already running with this data folder)";
+  3  another Finbite is already running with this data folder
+A headless run stopped by Ctrl-C or SIGTERM removes its temporary folder first
+and then ends by that signal.)";
 
 // Bad values are quoted in messages at most this long: they come from outside.
 constexpr std::size_t kQuotedValueBytes = 40;

@@ -19,6 +19,7 @@
 #include "app/scenario/script.h"
 #include "app/sdl_backend.h"
 #include "app/soak.h"
+#include "app/stop_request.h"
 #include "app/temporary_data_dir.h"
 #include "game/state/game_manager.h"
 #include "platform/core/log.h"
@@ -105,6 +106,8 @@ int run_script(const Flags& f) {
                   << e.what() << '\n';
         return exit_status::kBadCommandLine;
     }
+    // After the script is read: Ctrl-C while it is read from a terminal ends the program.
+    fb::catch_stop_signals();
     RunFolder folder = headless_folder(f);
     log_to_stdout();
     game::GameApp app(options_for(f, false, folder));
@@ -122,6 +125,7 @@ int run_script(const Flags& f) {
 // error), what the bot did, a short summary and the state dump; the game's diagnostic lines
 // go to the log file only.
 int run_demo(const Flags& f) {
+    fb::catch_stop_signals();
     RunFolder folder = headless_folder(f);
     game::GameApp app(options_for(f, false, folder));
     app.engine().set_drawing(false);  // nothing shows its frames
@@ -154,6 +158,7 @@ int run_demo(const Flags& f) {
 }
 
 int run_soak(const Flags& f) {
+    fb::catch_stop_signals();
     RunFolder folder = headless_folder(f);
     game::GameApp app(options_for(f, false, folder));
     app.engine().set_drawing(false);  // nothing shows its frames
@@ -248,7 +253,11 @@ int main(int argc, char** argv) {
     // Every failure the program expects is reported where it happens; this catches the rest so
     // that nothing leaves main as an exception.
     try {
-        return run(argc, argv);
+        const int status = run(argc, argv);
+        // A headless run stopped by a signal has cleaned up (its folder, the store, the log);
+        // it ends by that signal, as it would have without the handler.
+        fb::end_by_stop_signal();
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "finbite: %s\n", e.what());
     } catch (...) {

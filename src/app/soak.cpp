@@ -16,6 +16,7 @@
 #include "app/game_app.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
+#include "app/stop_request.h"
 #include "game/state/game_manager.h"
 #include "game/state/keys.h"
 #include "game/state/panels_manager.h"
@@ -114,6 +115,12 @@ int run_soak(game::GameApp& app, const SoakOptions& options, std::ostream& out) 
     int shop_fish = 0;    // the fish of a visit that is due, 0 when none is
     bool by_time = true;  // the run ends when its time is up, not at a limit of the options
     for (int round = 0; elapsed() < options.wall_seconds; ++round) {
+        if (stop_requested()) {
+            by_time = false;
+            out << "soak: interrupted by " << stop_signal_name() << " at "
+                << static_cast<int>(elapsed()) << " s" << std::endl;
+            break;
+        }
         if ((options.max_levels >= 0 && levels >= options.max_levels) ||
             (options.max_rounds >= 0 && round >= options.max_rounds)) {
             by_time = false;
@@ -179,7 +186,9 @@ int run_soak(game::GameApp& app, const SoakOptions& options, std::ostream& out) 
             << " after the first level (at most 1 MiB)" << std::endl;
         status = 1;
     }
-    if (!stuck.empty()) {
+    if (stop_requested()) {
+        status = 1;  // cut short: nothing more to judge
+    } else if (!stuck.empty()) {
         out << "soak: FAIL stuck: " << stuck << std::endl;
         status = 1;
     } else if (levels == 0) {

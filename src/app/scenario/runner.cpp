@@ -8,6 +8,7 @@
 #include "app/buttons.h"
 #include "app/game_app.h"
 #include "app/scenario/dump.h"
+#include "app/stop_request.h"
 #include "game/player/virtual_joystick.h"
 #include "game/state/game_manager.h"
 #include "platform/core/guard.h"
@@ -27,8 +28,14 @@ Runner::Runner(game::GameApp& app, std::ostream& out, ScreenshotRendererFactory 
 Runner::~Runner() = default;
 
 int Runner::run(const std::vector<Step>& steps) {
-    for (const Step& s : steps)
+    for (const Step& s : steps) {
         if (!step(s)) return 1;
+        if (stop_requested()) {
+            m_out << "stopped at line " << s.line << ": interrupted by " << stop_signal_name()
+                  << std::endl;
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -45,11 +52,11 @@ bool Runner::step(const Step& s) {
     const Command& c = s.command;
     const double frame_s = m_app.engine().headless_frame_time();
     if (auto* f = std::get_if<Frames>(&c)) {
-        for (int i = 0; i < f->count; ++i) frame();
+        for (int i = 0; i < f->count && !stop_requested(); ++i) frame();
     } else if (auto* sec = std::get_if<Seconds>(&c)) {
         // Real time is unscaled: frames times the frame time.
         long n = std::lround(sec->seconds / frame_s);
-        for (long i = 0; i < n; ++i) frame();
+        for (long i = 0; i < n && !stop_requested(); ++i) frame();
     } else if (auto* t = std::get_if<Tap>(&c)) {
         return tap(s, t->caption);
     } else if (auto* call_cmd = std::get_if<Call>(&c)) {
@@ -68,7 +75,7 @@ bool Runner::step(const Step& s) {
         double start = m_app.engine().clock().time();
         // Game time stands still behind an advertisement: bound the real time as well.
         long max_frames = std::lround(a->seconds / frame_s) * 4 + 600;
-        for (long i = 0; i < max_frames; ++i) {
+        for (long i = 0; i < max_frames && !stop_requested(); ++i) {
             if (m_app.engine().clock().time() - start >= a->seconds) break;
             m_bot->steer();
             frame();
@@ -102,7 +109,7 @@ bool Runner::step(const Step& s) {
     } else if (auto* u = std::get_if<Until>(&c)) {
         long n = std::lround(u->seconds / frame_s);
         std::string why;
-        for (long i = 0;; ++i) {
+        for (long i = 0; !stop_requested(); ++i) {
             if (holds(u->expectation, lookup(make_dump(m_app), u->expectation.field), why)) break;
             if (i >= n)
                 return fail(s, u->expectation.field + " is " + why + " after " +

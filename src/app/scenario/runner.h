@@ -1,7 +1,8 @@
 #pragma once
 // Runs a parsed scenario script on the game, headless. Log lines of the game go to the
 // output as they are; a failed expectation prints its line, the field, its value and the
-// expectation, and ends the run with status 1.
+// expectation, and ends the run with status 1. So does a stop asked for by a signal
+// (app/stop_request.h): the step in progress ends after its current frame.
 
 #include <iosfwd>
 #include <memory>
