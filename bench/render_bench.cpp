@@ -12,6 +12,7 @@
 //                     (as before the cache, but opaque triangles are no longer blended)
 //   BM_Playing        the game advancing one frame between draws (untimed): the camera and the
 //                     fish move, tiles of the backdrop come into view, levels change
+//   BM_PlayingWithEffects  the same with a bite's burst and a pickup's ring every sixth frame
 //   BM_FirstFrame     a new renderer for every draw: everything in view rasterised (what a
 //                     level start costs when nothing is cached yet)
 //   BM_FullFrameBlit  the machine's floor: one full-screen texture copied onto the cleared
@@ -108,13 +109,18 @@ void BM_Frame(benchmark::State& state, bool cached) {
     count_cache(state, *renderer, before);
 }
 
-void BM_Playing(benchmark::State& state) {
+// Frames of play: the game advances one frame between draws (untimed, after `before_frame`
+// with the frame's number), and only the drawing is timed.
+template <class BeforeFrame>
+void play_and_draw(benchmark::State& state, BeforeFrame before_frame) {
     game::GameApp& app = gameplay();
     auto renderer = fb::SdlRenderer::create_offscreen(kSize);
     renderer->render(app.draw_list());
     const std::uint64_t before = renderer->picture_cache().stats().rasterised;
+    int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        before_frame(++frame);
         app.run_frames(1);
         state.ResumeTiming();
         renderer->render(app.draw_list());
@@ -124,29 +130,21 @@ void BM_Playing(benchmark::State& state) {
     count_cache(state, *renderer, before);
 }
 
+void BM_Playing(benchmark::State& state) {
+    play_and_draw(state, [](int) {});
+}
+
 // Frames of play as BM_Playing, drawn while bursts keep coming: an objective bite's burst and
 // a pickup's ring every sixth frame (the pools full, pop-ups rising), timing the drawing only.
 void BM_PlayingWithEffects(benchmark::State& state) {
-    game::GameApp& app = gameplay();
-    auto renderer = fb::SdlRenderer::create_offscreen(kSize);
-    renderer->render(app.draw_list());
-    const std::uint64_t before = renderer->picture_cache().stats().rasterised;
-    int frame = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (++frame % 6 == 0)
-            if (game::Effects* fx = game::Effects::Instance.get()) {
-                fb::SceneObject& fish = game::GameManager::Instance->player_fish();
-                fx->bite(fish, true);
-                fx->pickup(fish, false);
-            }
-        app.run_frames(1);
-        state.ResumeTiming();
-        renderer->render(app.draw_list());
-        benchmark::DoNotOptimize(renderer.get());
-    }
-    count_list(state, app.draw_list());
-    count_cache(state, *renderer, before);
+    play_and_draw(state, [](int frame) {
+        if (frame % 6 != 0) return;
+        if (game::Effects* fx = game::Effects::Instance.get()) {
+            fb::SceneObject& fish = game::GameManager::Instance->player_fish();
+            fx->bite(fish, true);
+            fx->pickup(fish, false);
+        }
+    });
     if (const game::Effects* fx = game::Effects::Instance.get())
         state.counters["particles"] = fx->live_particles();
 }
