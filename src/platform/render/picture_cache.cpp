@@ -101,6 +101,28 @@ void PictureCache::clear() {
     m_stats.spare_tiles = 0;
 }
 
+void PictureCache::forget(std::span<const Picture* const> pictures) {
+    if (pictures.empty()) return;
+    auto forgotten = [&pictures](const Key& k) {
+        return std::find(pictures.begin(), pictures.end(), k.picture) != pictures.end();
+    };
+    std::erase_if(m_ahead, [&](const TileRef& ref) {
+        return std::any_of(m_variants.begin(), m_variants.end(), [&](const auto& entry) {
+            return &entry.second == ref.variant && forgotten(entry.first);
+        });
+    });
+    std::erase_if(m_turns_wanted, [&](const auto& entry) { return forgotten(entry.first); });
+    for (auto it = m_variants.begin(); it != m_variants.end();) {
+        if (!forgotten(it->first)) {
+            ++it;
+            continue;
+        }
+        for (Tile& t : it->second.grid) drop(t);
+        it = m_variants.erase(it);
+        --m_stats.variants;
+    }
+}
+
 void PictureCache::prepare() {
     if (m_software) m_maker.reserve(to_size(kTileSize) * to_size(kTileSize));
 }
@@ -199,14 +221,24 @@ void PictureCache::make_room(std::size_t bytes, std::uint64_t frame) {
 
 // ---- Variants ----
 
-PictureCache::Variant* PictureCache::variant_for(const DrawPicture& p, const Key& key,
-                                                 const Placement& at) {
-    if (auto it = m_variants.find(key); it != m_variants.end()) return &it->second;
+PictureCache::Key PictureCache::key_of(const DrawPicture& p, const Placement& at) {
+    return {p.picture.get(), pack(p.tint), scale_step(at.scale.x), scale_step(at.scale.y),
+            at.mirrored};
+}
+
+std::optional<TileLayout> PictureCache::upright_layout(const DrawPicture& p, const Key& key,
+                                                       const Placement& at) {
     const glm::vec2 scale(step_scale(key.scale_x), step_scale(key.scale_y));
     std::optional<TileLayout::LineUp> line_up;
     if (at.upright && at.c1.y < 0.0f)
         line_up = TileLayout::LineUp{{at.c0.x, 0.0f}, {0.0f, at.c1.y}, at.t};
-    return add(key, TileLayout::upright(p.picture, p.tint, key.mirrored, scale, line_up));
+    return TileLayout::upright(p.picture, p.tint, key.mirrored, scale, line_up);
+}
+
+PictureCache::Variant* PictureCache::variant_for(const DrawPicture& p, const Key& key,
+                                                 const Placement& at) {
+    if (auto it = m_variants.find(key); it != m_variants.end()) return &it->second;
+    return add(key, upright_layout(p, key, at));
 }
 
 PictureCache::Variant* PictureCache::turned_variant_for(const DrawPicture& p, const Key& key) {
@@ -226,6 +258,14 @@ PictureCache::Variant* PictureCache::add(const Key& key, std::optional<TileLayou
 // ---- Making tiles ----
 
 bool PictureCache::rasterise(Variant& v, int index) {
+    const bool made = rasterise_tile(v, index);
+    // The vertices in texels of a picture in one tile weigh about what its texture does;
+    // once the tile is made they are not needed until it is made again.
+    if (v.grid.size() == 1) TileMaker::release(v.layout);
+    return made;
+}
+
+bool PictureCache::rasterise_tile(Variant& v, int index) {
     const TileBox box = v.layout.tile_box(index);
     TileMaker::prepare(v.layout);
     Tile& tile = v.grid[to_size(index)];
@@ -382,8 +422,7 @@ PictureCache::Outcome PictureCache::draw(const DrawPicture& p, glm::ivec2 output
     const std::optional<Placement> at = placement(p);
     if (!at) return Outcome::Nothing;
     if (at->sheared) return decline();
-    const Key key{p.picture.get(), pack(p.tint), scale_step(at->scale.x), scale_step(at->scale.y),
-                  at->mirrored};
+    const Key key = key_of(p, *at);
     if (!at->upright && p.fill >= 1.0f)
         if (const std::optional<Outcome> turned = draw_prepared_turn(p, key, *at)) return *turned;
     Variant* v = variant_for(p, key, *at);
@@ -463,7 +502,7 @@ bool PictureCache::fill_columns(const DrawPicture& p, const Variant& v, int& u_l
 }
 
 std::size_t PictureCache::find_visible(Variant& v, const Mapping& map, int u_lo, int u_hi,
-                                       glm::ivec2 output_size) {
+                                       glm::ivec2 output_size, bool look_ahead) {
     // The tiles in view, and the texels of those not rasterised yet.
     m_visible.clear();
     std::size_t pending = 0;
@@ -478,8 +517,8 @@ std::size_t PictureCache::find_visible(Variant& v, const Mapping& map, int u_lo,
             // Just outside the window: rasterised ahead, a few a frame, so that scrolling
             // into view costs nothing.
             const float margin = static_cast<float>(kTileSize);
-            if (tile.state == Tile::State::Pending && seen.hi.x > -margin && seen.hi.y > -margin &&
-                seen.lo.x < out.x + margin && seen.lo.y < out.y + margin)
+            if (look_ahead && tile.state == Tile::State::Pending && seen.hi.x > -margin &&
+                seen.hi.y > -margin && seen.lo.x < out.x + margin && seen.lo.y < out.y + margin)
                 m_ahead.push_back({&v, index});
             continue;
         }
@@ -525,11 +564,14 @@ bool PictureCache::try_direct(Variant& v, const Mapping& map, std::size_t pendin
     return true;
 }
 
+bool PictureCache::over_budget(std::size_t pending) const {
+    return pending > 0 && m_frame_raster_limit > 0 && m_frame_texels > 0 &&
+           m_frame_texels + pending > m_frame_raster_limit;
+}
+
 bool PictureCache::rasterise_visible(Variant& v, std::size_t pending) {
     // The tiles in view not rasterised yet are, unless this frame has had its share.
-    if (pending > 0 && m_frame_raster_limit > 0 && m_frame_texels > 0 &&
-        m_frame_texels + pending > m_frame_raster_limit)
-        return false;
+    if (over_budget(pending)) return false;
     for (const TileRef& ref : m_visible)
         if (v.grid[to_size(ref.index)].state == Tile::State::Pending && !rasterise(v, ref.index))
             return false;
@@ -550,18 +592,24 @@ PictureCache::Outcome PictureCache::copy_visible(Variant& v, const Mapping& map,
         // rectangle must stay as they are).
         const bool blend = !tile.opaque || !upright;
         if (upright) {
-            // Edges rounded one by one, so neighbouring tiles meet without a gap.
-            const int x0 = round_px(map.p0.x + static_cast<float>(box.u) * map.du.x);
-            const int x1 = round_px(map.p0.x + static_cast<float>(box.u + box.w) * map.du.x);
-            const int y0 = round_px(map.p0.y + static_cast<float>(box.v) * map.dv.y);
-            const int y1 = round_px(map.p0.y + static_cast<float>(box.v + box.h) * map.dv.y);
-            if (x1 <= x0 || y1 <= y0) continue;
-            drawn = copy_tile_upright(tile, src, {x0, y0, x1 - x0, y1 - y0}, blend) || drawn;
+            const std::optional<PixelRect> dst = upright_rect(map, box);
+            if (!dst) continue;
+            drawn = copy_tile_upright(tile, src, *dst, blend) || drawn;
         } else {
             drawn = copy_tile_turned(tile, src, box, map) || drawn;
         }
     }
     return drawn ? Outcome::Drawn : Outcome::Nothing;
+}
+
+std::optional<PixelRect> PictureCache::upright_rect(const Mapping& map, const TileBox& box) {
+    // Edges rounded one by one, so neighbouring tiles meet without a gap.
+    const int x0 = round_px(map.p0.x + static_cast<float>(box.u) * map.du.x);
+    const int x1 = round_px(map.p0.x + static_cast<float>(box.u + box.w) * map.du.x);
+    const int y0 = round_px(map.p0.y + static_cast<float>(box.v) * map.dv.y);
+    const int y1 = round_px(map.p0.y + static_cast<float>(box.v + box.h) * map.dv.y);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
 
 bool PictureCache::copy_tile_upright(Tile& tile, const PixelRect& src, const PixelRect& dst,

@@ -41,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -119,6 +120,10 @@ class PictureCache {
     void end_frame();
     // Drops every texture.
     void clear();
+    // Drops the textures of these pictures, which will not be drawn again (the renderer's
+    // own pictures of rectangles it has let go of), instead of keeping them for
+    // keep_frames() frames.
+    void forget(std::span<const Picture* const> pictures);
     // With textures in memory: makes now the memory tiles are rasterised in, so that the
     // first frame that makes tiles pays no page faults for it (one per 4 KiB).
     void prepare();
@@ -182,15 +187,26 @@ class PictureCache {
         glm::vec2 p0, du, dv;
     };
     static std::optional<Placement> placement(const DrawPicture& p);
+    static Key key_of(const DrawPicture& p, const Placement& at);
+    // The layout of an upright variant, its texels lined up with the window's pixels where
+    // `at` puts them.
+    static std::optional<TileLayout> upright_layout(const DrawPicture& p, const Key& key,
+                                                    const Placement& at);
     static Mapping mapping(const Variant& v, const Placement& at);
+    // The window pixels an upright tile's texels `box` are copied to; none when it has none.
+    static std::optional<PixelRect> upright_rect(const Mapping& map, const TileBox& box);
 
     // The steps of draw().
     Outcome decline();
     std::optional<Outcome> draw_prepared_turn(const DrawPicture& p, const Key& key,
                                               const Placement& at);
     bool fill_columns(const DrawPicture& p, const Variant& v, int& u_lo, int& u_hi) const;
+    // The tiles of `v` in view into m_visible, and (with `look_ahead`) those just outside it
+    // into m_ahead; returns the texels of those in view not made yet.
     std::size_t find_visible(Variant& v, const Mapping& map, int u_lo, int u_hi,
-                             glm::ivec2 output_size);
+                             glm::ivec2 output_size, bool look_ahead = true);
+    // Whether making `pending` more texels would take this frame past its budget.
+    bool over_budget(std::size_t pending) const;
     bool try_direct(Variant& v, const Mapping& map, std::size_t pending, bool upright_whole);
     bool rasterise_visible(Variant& v, std::size_t pending);
     Outcome copy_visible(Variant& v, const Mapping& map, int u_lo, int u_hi, bool upright);
@@ -202,7 +218,9 @@ class PictureCache {
     Variant* turned_variant_for(const DrawPicture& p, const Key& key);
     Variant* add(const Key& key, std::optional<TileLayout> layout);
     Outcome draw_turned(Variant& v, glm::vec2 at, glm::ivec2 output_size);
+    // Makes tile `index` of `v` (a picture in one tile lets go of its set-up then).
     bool rasterise(Variant& v, int index);
+    bool rasterise_tile(Variant& v, int index);
     // Keeps a tile rasterised in scratch memory as runs, when it can be.
     bool keep_as_runs(Tile& tile, const std::uint32_t* pixels, const TileBox& box, bool opaque);
     // A texture holding a tile rasterised in scratch memory; null if none can be had.

@@ -152,6 +152,12 @@ void TileMaker::prepare(TileLayout& layout) {
     }
 }
 
+void TileMaker::release(TileLayout& layout) {
+    layout.texels = {};
+    layout.colors = {};
+    layout.tile_triangles = {};
+}
+
 bool TileMaker::reaches_nothing(const TileLayout& layout, int index) {
     return !layout.tile_triangles.empty() && layout.tile_triangles[to_size(index)].empty();
 }

@@ -84,6 +84,9 @@ class TileMaker {
 
     // The layout's vertices in texels and tints, and a tiled one's triangles by tile: once.
     static void prepare(TileLayout& layout);
+    // Lets go of what prepare() worked out (a picture whose one tile is made needs it no
+    // more); prepare() works it out again when the tile has to be made again.
+    static void release(TileLayout& layout);
     // Whether no triangle reaches tile `index` of a tiled picture (prepared).
     static bool reaches_nothing(const TileLayout& layout, int index);
     // Whether opaque rectangles at the start of the tile's triangles fill all of it (prepared).

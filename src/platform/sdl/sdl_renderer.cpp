@@ -21,8 +21,17 @@
 namespace fb {
 namespace {
 
-// Rendered lines of text not drawn for this many frames are dropped from the cache.
+// Rendered lines of text not drawn for this many frames are dropped from the cache. A line
+// drawn in fewer than kSteadyTextFrames frames so far (a pop-up's count at one size of its
+// growth, which changes every frame) goes after kPassingTextKeepFrames.
 constexpr std::uint64_t kTextKeepFrames = 120;
+constexpr int kSteadyTextFrames = 3;
+constexpr std::uint64_t kPassingTextKeepFrames = 4;
+// Pictures of rectangles not drawn for this many frames are dropped, with their textures. The
+// effects' dots are rectangles of a new size or colour nearly every frame (they shrink, grow
+// and fade), seldom drawn again once their dot has changed; kept for as long as the picture
+// cache keeps a picture, a burst's would pile up to thousands of textures.
+constexpr std::uint64_t kRectKeepFrames = 30;
 constexpr std::size_t kTextCacheLimit = 512;
 // The size both faces are opened at; every line of text sets its own.
 constexpr int kFirstFontSize = 16;
@@ -228,12 +237,7 @@ void SdlRenderer::render(const DrawList& list, Rgba clear) {
         }
     }
     evict_old_text();
-    for (auto it = m_rect_pictures.begin(); it != m_rect_pictures.end();) {
-        if (m_frame - it->second.last_used > m_picture_cache.keep_frames())
-            it = m_rect_pictures.erase(it);
-        else
-            ++it;
-    }
+    evict_old_rects();
     m_picture_cache.end_frame();
 }
 
@@ -443,8 +447,10 @@ SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
     std::string key = std::to_string(size) + (t.bold ? "b" : "r") + std::to_string(box_w) + "a" +
                       std::to_string(static_cast<int>(t.align)) + "|" + t.text;
     if (auto it = m_text_cache.find(key); it != m_text_cache.end()) {
-        it->second.last_used = m_frame;
-        return &it->second;
+        CachedText& c = it->second;
+        if (c.last_used != m_frame && c.frames < kSteadyTextFrames) ++c.frames;
+        c.last_used = m_frame;
+        return &c;
     }
     TTF_Font* f = font(t.bold, size);
     if (!f) return nullptr;
@@ -472,9 +478,9 @@ SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
     // Drawn into the frame's memory, the line keeps its mask and gets a texture only if it
     // is ever drawn otherwise (see draw_text).
     if (m_textures.frame() && s->format->format == SDL_PIXELFORMAT_ARGB8888)
-        return &(m_text_cache[key] = CachedText{nullptr, s, s->w, s->h, m_frame});
+        return &(m_text_cache[key] = CachedText{nullptr, s, s->w, s->h, m_frame, 1});
     SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, s);
-    const CachedText entry{tex, nullptr, s->w, s->h, m_frame};
+    const CachedText entry{tex, nullptr, s->w, s->h, m_frame, 1};
     SDL_FreeSurface(s);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -515,11 +521,27 @@ bool SdlRenderer::draw_mask(SDL_Surface& mask, int x, int y, Rgba color) {
     return true;
 }
 
+void SdlRenderer::evict_old_rects() {
+    m_dropped_rects.clear();
+    for (auto it = m_rect_pictures.begin(); it != m_rect_pictures.end();) {
+        if (m_frame - it->second.last_used > kRectKeepFrames) {
+            m_dropped_rects.push_back(it->second.picture.get());
+            it = m_rect_pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_picture_cache.forget(m_dropped_rects);
+}
+
 void SdlRenderer::evict_old_text() {
     const bool over = m_text_cache.size() > kTextCacheLimit;
     for (auto it = m_text_cache.begin(); it != m_text_cache.end();) {
-        const std::uint64_t age = m_frame - it->second.last_used;
-        if (age > kTextKeepFrames || (over && age > 0)) {
+        const CachedText& t = it->second;
+        const std::uint64_t age = m_frame - t.last_used;
+        const std::uint64_t keep =
+            t.frames < kSteadyTextFrames ? kPassingTextKeepFrames : kTextKeepFrames;
+        if (age > keep || (over && age > 0)) {
             SDL_DestroyTexture(it->second.texture);
             if (it->second.mask) SDL_FreeSurface(it->second.mask);
             it = m_text_cache.erase(it);

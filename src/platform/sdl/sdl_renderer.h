@@ -96,6 +96,7 @@ class SdlRenderer {
         SDL_Surface* mask = nullptr;
         int w = 0, h = 0;
         std::uint64_t last_used = 0;
+        int frames = 1;  // the frames it was drawn in, counted up to a few
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -118,6 +119,8 @@ class SdlRenderer {
     TTF_Font* font(bool bold, int size_px);
     CachedText* text_texture(const DrawText& t);
     void evict_old_text();
+    // Drops the pictures of rectangles not drawn lately, and their textures in the cache.
+    void evict_old_rects();
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // offscreen only (then the renderer is ours too)
@@ -145,6 +148,7 @@ class SdlRenderer {
         std::uint64_t last_used = 0;
     };
     std::map<RectKey, RectPicture> m_rect_pictures;
+    std::vector<const Picture*> m_dropped_rects;  // scratch: those dropped this frame
     // The picture of a rectangle (or of one of its bands), made once and kept while drawn.
     const PictureRef& rect_picture(const RectKey& key, glm::vec2 size, float radius, Rgba color);
     SdlTextures m_textures;  // the picture cache's textures, and the frame in memory

@@ -192,6 +192,23 @@ TEST(PictureCachePolicy, AgesAndTheByteLimitDropTexturesButNotThoseDrawnLast) {
     EXPECT_EQ(target.live(), 1u);
 }
 
+TEST(PictureCachePolicy, AForgottenPictureLosesItsTexturesAtOnce) {
+    MemoryTarget target(true);
+    PictureCache cache(target);
+    const DrawPicture p{fish(), placed({100, 100}, 1.0f), rgb(0xffffff)};
+    frame(cache, {p,
+                  {fish(), placed({100, 100}, 2.0f), rgb(0xffffff)},
+                  {backdrop(), placed({160, 120}, 1.0f), rgb(0xffffff)}});
+    frame(cache, {{backdrop(), placed({160, 120}, 1.0f), rgb(0xffffff)}});
+    ASSERT_EQ(cache.stats().variants, 3u);
+    const Picture* const forgotten[] = {fish().get()};
+    cache.forget(forgotten);
+    EXPECT_EQ(cache.stats().variants, 1u) << "both sizes of the fish, not the backdrop";
+    EXPECT_EQ(cache.stats().textures, 0u);
+    cache.end_frame();
+    EXPECT_EQ(frame(cache, {p})[0], PictureCache::Outcome::Drawn) << "made again when drawn";
+}
+
 TEST(PictureCachePolicy, AFrameMakesAtMostItsBudgetAndLeavesTheRestToTheCaller) {
     MemoryTarget target(true);
     PictureCache cache(target);

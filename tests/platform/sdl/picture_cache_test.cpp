@@ -422,6 +422,45 @@ TEST_F(PictureCacheTest, RectanglesMatchTheirDirectDrawing) {
     }
 }
 
+TEST_F(PictureCacheTest, AnEffectsDotsGoHalfASecondAfterTheirLastFrame) {
+    // Rounded and translucent, another size and alpha every frame: a picture each.
+    auto dots = [](int frame) {
+        DrawList list;
+        list.add_rect(DrawRect{{0, 0}, glm::vec2(kSize), rgb(0x103050), 0});
+        for (int i = 0; i < 12; ++i) {
+            const float s = static_cast<float>(4 + (frame + i) % 20);
+            const glm::vec2 at(static_cast<float>(20 + 24 * i), 100.0f);
+            list.add_rect(DrawRect{at, at + glm::vec2(s),
+                                   rgb(0xffe080, static_cast<std::uint8_t>(40 + 8 * frame)),
+                                   0.5f * s});
+        }
+        return list;
+    };
+    for (int frame = 0; frame < 20; ++frame) renderer->render(dots(frame));
+    EXPECT_EQ(stats().textures, 240u);
+    // Not drawn for half a second (30 frames), their pictures go and their textures with
+    // them; what is still drawn stays.
+    const DrawList swimming = one({fish(), placed({160, 120}, 1.0f), rgb(0xffffff)});
+    for (int i = 0; i < 31; ++i) renderer->render(swimming);
+    EXPECT_EQ(stats().textures, 1u) << "only the fish's";
+    EXPECT_EQ(stats().variants, 1u);
+}
+
+TEST_F(PictureCacheTest, LinesOfTextDrawnInAFrameOrTwoGoSoon) {
+    auto text = [](const char* words, float size) {
+        DrawList list;
+        list.add_text(DrawText{words, {10, 10}, {300, 80}, size, rgb(0xffffff)});
+        return list;
+    };
+    // A pop-up's count, a size larger every frame.
+    for (int i = 0; i < 8; ++i) renderer->render(text("3 / 10", 30.0f + static_cast<float>(i)));
+    EXPECT_LE(renderer->cached_text_count(), 5u);
+    // A caption drawn frame after frame stays while it is not drawn for a while.
+    for (int i = 0; i < 3; ++i) renderer->render(text("STAMINA", 24.0f));
+    for (int i = 0; i < 10; ++i) renderer->render(DrawList{});
+    EXPECT_EQ(renderer->cached_text_count(), 1u);
+}
+
 TEST_F(PictureCacheTest, WindowAndOffscreenFramesHaveTheSamePixels) {
     DrawList list = one({fish(), placed({100.5f, 90}, 1.3f, 20.0f), rgb(0xffffff)});
     list.add_picture({fish(), placed({220, 150}, 1.0f, 0.0f, true), rgb(0xffd0d0, 200), 0.7f});
