@@ -218,16 +218,25 @@ assemble_site() {
     for s in 192 512; do
         node "$out/game/web/make_icon.js" "$site.new/icon-$s.png" "$s"
     done
-    # The offline copy lists every file; its version changes whenever one of them does.
+    # The offline copy (sw.js) keeps each build whole: version.json names the build's files and
+    # its version, which changes whenever one of them does (sw.js included) and is also written
+    # into page.js, so the running page can say which build it is.
+    cp "$root/web/sw.js" "$site.new/"
     local files version
     files=$(cd "$site.new" && ls | sort)
     version=$(cd "$site.new" && cat $files | sha256sum | cut -c1-16)
-    python3 - "$root/web/sw.js" "$site.new/sw.js" "$version" $files <<'PY'
-import json, sys
-src, dst, version, files = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-listed = ['./'] + [f for f in files if f != 'index.html'] + ['index.html']
-text = open(src).read().replace('@VERSION@', version).replace('@FILES@', json.dumps(listed))
-open(dst, 'w').write(text)
+    python3 - "$site.new" "$version" $files <<'PY'
+import json, os, sys
+site, version, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+cached = [f for f in files if f not in ('index.html', 'sw.js')]
+build = {'version': version, 'files': ['./'] + cached + ['index.html']}
+with open(os.path.join(site, 'version.json'), 'w') as f:
+    json.dump(build, f)
+page = os.path.join(site, 'page.js')
+text = open(page).read()
+if "'@VERSION@'" not in text:
+    sys.exit('build-web: page.js has no @VERSION@ to stamp')
+open(page, 'w').write(text.replace("'@VERSION@'", "'" + version + "'"))
 PY
     # Precompressed copies for the server (scripts/lib/serve_web.py); the pictures are
     # compressed already.

@@ -32,7 +32,8 @@
 
   window.finbite = {
     firstFrameMs: null,
-    updateWaiting: false,  // a new version is installed and offered at the menu
+    version: '@VERSION@',  // this build's, written in by scripts/build-web.sh
+    updateWaiting: false,  // a newer build is downloaded and offered at the menu
     // The game's state, the same object as the headless dump; null before it starts.
     dump: function () {
       return started ? JSON.parse(Module.UTF8ToString(Module._finbite_dump())) : null;
@@ -243,7 +244,7 @@
   var twinKeys = [];
   var announced = '';
   var updateBar = document.getElementById('update');
-  var waitingWorker = null;
+  var waitingBuild = null;  // the version of a downloaded newer build
 
   // The game takes the keyboard (arrows, WASD, Escape) and keeps the browser from acting on
   // its keys. Tab, and every key while one of the page's own buttons has the focus, stay the
@@ -310,60 +311,75 @@
     return '';
   }
 
+  // The update line goes at the top of the screen, or below the game's buttons there that it
+  // would otherwise cover (and keep from being touched).
+  function placeUpdateBar(buttons) {
+    var top = Math.max(12, safeArea()[0] || 0);
+    var rects = buttons.map(toCss);
+    for (var moved = true, round = 0; moved && round < rects.length; ++round) {
+      moved = false;
+      updateBar.style.top = top + 'px';
+      var bar = updateBar.getBoundingClientRect();
+      rects.forEach(function (r) {
+        var covers = r.x < bar.right && r.x + r.width > bar.left && r.y < bar.bottom && r.y + r.height > bar.top;
+        if (covers && r.y < innerHeight / 2) {
+          top = Math.max(top, r.y + r.height + 8);
+          moved = true;
+        }
+      });
+    }
+  }
+
   // At the menu, and only there, a waiting new version is offered.
   function atMenu(d) {
     return d && d.scene === 'Gameplay' && d.panels && d.panels.indexOf(0) >= 0 && d.panels.indexOf(1) < 0;
   }
 
   setInterval(function () {
+    if (stopped) updateBar.hidden = true;
     if (!started || stopped || document.hidden) return;
     try {
-      refreshTwin(JSON.parse(Module.UTF8ToString(Module._finbite_buttons())));
+      var buttons = JSON.parse(Module.UTF8ToString(Module._finbite_buttons()));
+      refreshTwin(buttons);
       var d = window.finbite.dump();
       var say = announcement(d);
       if (say !== announced) {
         announced = say;
         if (say) announce.textContent = say;
       }
-      updateBar.hidden = !(waitingWorker && atMenu(d));
+      updateBar.hidden = !(waitingBuild && atMenu(d));
+      if (!updateBar.hidden) placeUpdateBar(buttons);
     } catch (e) {
       // the game is between scenes; the next round catches up
     }
   }, 250);
 
   // --- the offline copy and its updates ------------------------------------------------------
-  // The worker serves the installed copy; every start asks for a newer one, which installs
-  // beside it and waits. "Reload" at the menu lets it take over and reloads the page.
+  // The worker (web/sw.js) serves the build in use and, at every start, downloads a newer one
+  // beside it. The page asks it whether one is waiting (its answer comes once this start's
+  // check is done, and nothing waits for it); "Reload" at the menu makes that build the one in
+  // use and reloads the page into it.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').then(function (registration) {
-      function offer(worker) {
-        if (!navigator.serviceWorker.controller) return;  // the first install: nothing to replace
-        waitingWorker = worker;
-        window.finbite.updateWaiting = true;
+    var workers = navigator.serviceWorker;
+    workers.addEventListener('message', function (event) {
+      var m = event.data;
+      if (!m || typeof m !== 'object') return;
+      if ('waiting' in m) {
+        waitingBuild = m.waiting && m.waiting !== window.finbite.version ? m.waiting : null;
+        window.finbite.updateWaiting = waitingBuild !== null;
+      } else if ('current' in m) {
+        location.reload();
       }
-      function watch(worker) {
-        if (!worker) return;
-        if (worker.state === 'installed') offer(worker);
-        worker.addEventListener('statechange', function () {
-          if (worker.state === 'installed') offer(worker);
-        });
-      }
-      watch(registration.waiting);
-      watch(registration.installing);
-      registration.addEventListener('updatefound', function () { watch(registration.installing); });
-      return registration.update();
-    }).catch(function (e) {
-      console.warn('finbite: no offline copy, or no update check (' + e + ')');
+    });
+    workers.startMessages();
+    if (workers.controller) workers.controller.postMessage('check');
+    workers.register('sw.js').catch(function (e) {
+      console.warn('finbite: no offline copy (' + e + ')');
     });
     document.getElementById('reload').addEventListener('click', function () {
-      if (!waitingWorker) return;
-      var reloading = false;
-      navigator.serviceWorker.addEventListener('controllerchange', function () {
-        if (reloading) return;
-        reloading = true;
-        location.reload();
-      });
-      waitingWorker.postMessage('activate');
+      if (!waitingBuild) return;
+      if (workers.controller) workers.controller.postMessage('take');
+      else location.reload();
     });
   }
 })();

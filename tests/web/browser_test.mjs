@@ -6,8 +6,10 @@
 // joystick moves the fish, the frame rate while playing, screenshots that show something (the
 // consent card, the menu and play, saved in the temporary folder), a hidden page runs no
 // frames, a reload keeps the consent and the coins, and with the network gone a second visit
-// still starts from the offline copy. Then a landscape run on a fresh profile. Then the
-// storage: two tabs (the second takes over, the coins of every level either played are kept),
+// still starts from the offline copy. Then a landscape run on a fresh profile. Then a new
+// build deployed over an installed one: the second visit offers it at the menu (not in a
+// level, covering none of the game's buttons; screenshots at 390 x 844 and 1920 x 1080), and
+// "Reload" starts it. Then the storage: two tabs (the second takes over, the coins of every level either played are kept),
 // a browser killed after a level keeps its coins, and storage that is missing or fails (the
 // game plays and says it is not saving). The menu's buttons are in the accessibility tree
 // and Enter on "Play" starts the level. Prints
@@ -45,7 +47,7 @@ function findChromium() {
 }
 
 const kTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.html': 'text/html', '.js': 'text/javascript', '.json': 'application/json', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
 };
@@ -63,6 +65,7 @@ const px = new Uint32Array(img.data.buffer); window.frames_drawn = 0;
   ++window.frames_drawn; requestAnimationFrame(f); })();
 </script></body></html>`;
 
+// server.deploy(other) serves another folder from then on, as a new build put in place would.
 function serve(dir) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
@@ -81,6 +84,7 @@ function serve(dir) {
                          'Cache-Control': 'no-cache' });
     fs.createReadStream(file).pipe(res);
   });
+  server.deploy = (other) => { dir = other; };
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -321,6 +325,109 @@ async function landscape(url, viewport) {
   }
 }
 
+// A copy of the site as the next build would be: another version, and its program and page
+// script changed (a comment at the end of finbite.js, a custom section at the end of the wasm).
+function nextBuild(dir) {
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), 'finbite-next-'));
+  for (const f of fs.readdirSync(dir).filter((n) => !n.endsWith('.gz'))) fs.copyFileSync(path.join(dir, f), path.join(next, f));
+  const build = JSON.parse(fs.readFileSync(path.join(next, 'version.json'), 'utf8'));
+  const version = `${build.version}-next`;
+  const page = fs.readFileSync(path.join(next, 'page.js'), 'utf8');
+  if (!page.includes(`'${build.version}'`)) fail(`page.js does not carry the build's version ${build.version}`);
+  fs.writeFileSync(path.join(next, 'page.js'), page.replace(`'${build.version}'`, `'${version}'`));
+  fs.writeFileSync(path.join(next, 'version.json'), JSON.stringify({ ...build, version }));
+  fs.appendFileSync(path.join(next, 'finbite.js'), '\n// the next build\n');
+  fs.appendFileSync(path.join(next, 'finbite.wasm'), Buffer.from([0, 6, 4, ...Buffer.from('next'), 1]));
+  return { dir: next, from: build.version, version };
+}
+
+// A new build reaches the second visit after it is deployed: that visit starts the installed
+// build at once, its menu offers "A new version is ready" (never during a level), and
+// "Reload", reached with the keyboard, starts the new build; that one then starts offline.
+async function updates(viewports) {
+  const next = nextBuild(site);
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const session = await launch();
+  try {
+    const phone = { width: viewports[0].width, height: viewports[0].height };
+    const first = await open(session.browser, url, phone);
+    await toMenu(first);
+    await until(first, 'the offline copy to be installed', () => navigator.serviceWorker.controller !== null);
+    if ((await first.evaluate(() => window.finbite.version)) !== next.from) fail('the first visit does not run the build on the server');
+    await first.close();
+
+    server.deploy(next.dir);
+    const page = await open(session.browser, url, phone);
+    const started = await page.evaluate(() => window.finbite.version);
+    if (started !== next.from) fail(`the second visit did not start the installed build at once (${started})`);
+    await toMenu(page);
+    const bar = () => !document.getElementById('update').hidden;
+    await until(page, 'the menu to offer the new version', bar, undefined, 120000);
+    const text = await page.evaluate(() => Array.from(document.querySelectorAll('#update > *')).map((e) => e.textContent));
+    if (text.join('|') !== 'A new version is ready|Reload') fail(`the offer reads ${JSON.stringify(text)}`);
+    // Screenshots of the offer over the menu, once the game has drawn a few frames at that size.
+    for (const viewport of viewports) {
+      await page.setViewport(viewport);
+      const at = await until(page, 'the canvas at the new size', () => {
+        const c = document.getElementById('canvas');
+        return c.width === Math.round(innerWidth * devicePixelRatio) && window.finbite.dump().frame;
+      }).then((h) => h.jsonValue());
+      await until(page, 'frames at the new size, the offer in place', (f) => window.finbite.dump().frame > f + 3 && !document.getElementById('update').hidden, at);
+      await page.screenshot({ path: path.join(os.tmpdir(), `finbite-browser-update-${viewport.width}x${viewport.height}.png`) });
+      const covered = await page.evaluate(() => {
+        const bar = document.getElementById('update').getBoundingClientRect();
+        return Array.from(document.querySelectorAll('#twin button')).filter((e) => {
+          const r = e.getBoundingClientRect();
+          return r.left < bar.right && r.right > bar.left && r.top < bar.bottom && r.bottom > bar.top;
+        }).map((e) => e.textContent);
+      });
+      if (covered.length) fail(`at ${viewport.width} x ${viewport.height} the offer covers the game's ${JSON.stringify(covered)}`);
+    }
+
+    // In a level the offer is gone; back at the menu it is there again.
+    await page.setViewport(viewports[0]);
+    await tapButton(page, 'Play');
+    await until(page, 'the level, its buttons in the page', () => Array.from(document.querySelectorAll('#twin button')).some((b) => b.textContent === 'Pause'));
+    if (await page.evaluate(bar)) fail('the new version is offered in the middle of a level');
+    await tapButton(page, 'Pause');
+    await tapButton(page, 'Home');
+    await until(page, 'the menu again', atMenu);
+    await until(page, 'the offer back at the menu', bar);
+
+    // "Reload" is a button of the page: in the accessibility tree, and Tab and Enter take it.
+    const tree = await page.accessibility.snapshot({ interestingOnly: true });
+    const buttons = [];
+    (function walk(n) { if (!n) return; if (n.role === 'button') buttons.push(n.name); (n.children || []).forEach(walk); })(tree);
+    if (!buttons.includes('Reload')) fail(`"Reload" is not in the accessibility tree: ${JSON.stringify(buttons)}`);
+    let focused = '';
+    for (let i = 0; i < buttons.length + 2 && focused !== 'reload'; ++i) {
+      await page.keyboard.press('Tab');
+      focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    }
+    if (focused !== 'reload') fail(`Tab never reached "Reload" (buttons: ${JSON.stringify(buttons)})`);
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: 60000 }), page.keyboard.press('Enter')]);
+    await until(page, 'the new build to start', (v) => window.finbite && window.finbite.version === v && window.finbite.firstFrameMs !== null, next.version);
+    await until(page, 'the menu of the new build', atMenu);
+    if (page.finbiteErrors.length) fail(`the page reported errors: ${page.finbiteErrors.join('; ')}`);
+    await page.close();
+
+    server.close();
+    server.closeAllConnections?.();
+    const offline = await session.browser.newPage();
+    await offline.setOfflineMode(true);
+    await offline.emulate({ viewport: viewports[0], userAgent: kPhone });
+    await offline.goto(url, { waitUntil: 'load' });
+    await until(offline, 'the new build with no network', (v) => window.finbite && window.finbite.version === v && window.finbite.firstFrameMs !== null, next.version);
+    console.log(`browser test: updates: the second visit offered the new build at the menu, not in a level; Reload started it (${next.version}), and it starts offline`);
+  } finally {
+    await close(session);
+    server.close();
+    server.closeAllConnections?.();
+    fs.rmSync(next.dir, { recursive: true, force: true });
+  }
+}
+
 // Two tabs of one player: the second shows the card, takes over with "Play here", and the
 // first stops (no frames) and shows the card. Each plays a level; the coins of both stay.
 async function twoTabs(url) {
@@ -538,6 +645,8 @@ async function main() {
     server = await serve(site);
     const again = `http://127.0.0.1:${server.address().port}/`;
     await landscape(again, { width: 844, height: 390 });
+    await updates([{ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      { width: 1920, height: 1080, deviceScaleFactor: 1, hasTouch: true }]);
     await twoTabs(again);
     await killedAfterALevel(again);
     await failingStorage(again);
