@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,8 +72,10 @@ int run_soak(game::GameApp& app, const SoakOptions& options, std::ostream& out) 
     const std::size_t loud = Log::add_sink(
         [&](std::string_view line) { problems.emplace_back(line); }, LogLevel::warning);
 
-    std::ostringstream quiet;  // the runner's own lines; failures are reported from here
-    scenario::Runner runner(app, quiet);
+    // The runner's own lines are dropped: a tap that finds nothing is a normal answer here
+    // (Play when play resumed by itself), and kept they would grow with every round.
+    std::ostream discard(nullptr);
+    scenario::Runner runner(app, discard);
     auto run = [&](const std::string& script) {
         return runner.run(scenario::parse_script(script)) == 0;
     };
