@@ -6,6 +6,8 @@
 //     main runs); every committed store write asks the page to write what changed at once;
 //     where the browser gives no storage, the store lives in memory;
 //   - the log goes to the browser's console, and no log file is kept;
+//   - drawn in software, the frames are drawn at a lower resolution while they take too
+//     long (ResolutionController), never below the device's CSS pixels;
 //   - the page reads the game through finbite_dump(), finbite_button_rect() and
 //     finbite_buttons(), presses buttons for its twin of the interface, and runs scenario
 //     lines for tools (finbite_run).
@@ -15,9 +17,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +37,7 @@
 #include "game/state/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/resolution_controller.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/store/store.h"
@@ -47,6 +52,8 @@ constexpr const char* kDataDir = "/finbite";
 struct WebGame {
     std::unique_ptr<fb::SdlApp> sdl;
     std::unique_ptr<game::GameApp> app;
+    // Drawn in software: the resolution the frames are drawn at, from the time they take.
+    std::optional<fb::ResolutionController> resolution;
     bool first_frame_reported = false;
 };
 
@@ -56,10 +63,13 @@ WebGame* g_game = nullptr;
 void frame(void* arg) {
     auto* game = static_cast<WebGame*>(arg);
     try {
+        const double start = emscripten_get_now();
         if (!game->sdl->step(game->app->engine())) {
             emscripten_cancel_main_loop();
             return;
         }
+        if (game->resolution && game->sdl->drew_last_step())
+            game->sdl->set_render_scale(game->resolution->frame(emscripten_get_now() - start));
     } catch (const std::exception& e) {
         fb::Log::line(std::string("finbite: stopped: ") + e.what());
         emscripten_cancel_main_loop();
@@ -75,7 +85,8 @@ void frame(void* arg) {
 
 // A frame drawn in memory is already what the canvas's 2D context wants: bytes R, G, B, A
 // (the software path's pixels), opaque, rows without gaps. It goes to putImageData straight
-// from the program's memory.
+// from the program's memory; drawn smaller than the window (the dynamic resolution), the
+// canvas takes its size and the page scales it up to the canvas's place.
 void present(const SDL_Surface& frame) {
     if (frame.pitch != frame.w * 4) return;
     EM_ASM({ Module.presentFrame($0, $1, $2); }, frame.pixels, frame.w, frame.h);
@@ -223,43 +234,89 @@ EMSCRIPTEN_KEEPALIVE void finbite_set_safe_area(float top, float right, float bo
 
 }  // extern "C"
 
+namespace {
+
+void report_failure(const std::exception& e) {
+    fb::Log::line(std::string("finbite: cannot start: ") + e.what());
+    EM_ASM(
+        {
+            if (Module.onFailure) Module.onFailure(UTF8ToString($0));
+        },
+        e.what());
+}
+
+// The second half of the start, in a task of its own so that neither half holds the page
+// for long: the game (its store opened), started, and the browser's frames. Only then does
+// g_game answer the page.
+void start_game(void* arg) {
+    auto* game = static_cast<WebGame*>(arg);
+    try {
+        game::GameAppOptions o;
+        o.session.data_dir = kDataDir;
+        o.session.log_to_file = false;
+        o.session.persistent_store = EM_ASM_INT({ return Module.storageFailed() ? 0 : 1; }) != 0;
+        o.ads = game::windowed_ad_settings();
+        game->app = std::make_unique<game::GameApp>(o, &game->sdl->draw_list());
+        game->app->start();
+        // A damaged store moved aside at open is a change to keep as well.
+        EM_ASM({
+            if (Module.saveData) Module.saveData();
+        });
+    } catch (const std::exception& e) {
+        report_failure(e);
+        return;
+    }
+    g_game = game;
+    emscripten_set_main_loop_arg(frame, game, 0, false);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The player's first touch, click or key (the page calls it): a browser lets a page play
+// sound only after one, so the audio device is opened then rather than at the start.
+// Returns 0 while the game has not started yet.
+EMSCRIPTEN_KEEPALIVE int finbite_open_audio() {
+    if (!g_game) return 0;
+    g_game->sdl->open_audio();
+    return 1;
+}
+
+}  // extern "C"
+
+// The first half of the start: the window, the renderer and its fonts.
 int main() {
     log_to_console();
+    auto* game = new WebGame;
     try {
         fb::Store::set_commit_listener([] {
             EM_ASM({
                 if (Module.saveData) Module.saveData();
             });
         });
-        g_game = new WebGame;
         fb::SdlAppOptions so;
         so.software = EM_ASM_INT({ return Module.softwareRendering ? 1 : 0; }) != 0;
         double w = 0, h = 0;
         emscripten_get_element_css_size("#canvas", &w, &h);
         so.window_size = glm::ivec2(static_cast<int>(w), static_cast<int>(h));
         so.present_offscreen = so.software;
-        g_game->sdl = std::make_unique<fb::SdlApp>(so);
-        g_game->sdl->set_presenter(present);
-        game::GameAppOptions o;
-        o.session.data_dir = kDataDir;
-        o.session.log_to_file = false;
-        o.session.persistent_store = EM_ASM_INT({ return Module.storageFailed() ? 0 : 1; }) != 0;
-        o.ads = game::windowed_ad_settings();
-        g_game->app = std::make_unique<game::GameApp>(o, &g_game->sdl->draw_list());
-        g_game->app->start();
-        // A damaged store moved aside at open is a change to keep as well.
-        EM_ASM({
-            if (Module.saveData) Module.saveData();
-        });
+        so.audio = false;  // at the first touch (finbite_open_audio)
+        game->sdl = std::make_unique<fb::SdlApp>(so);
+        game->sdl->set_presenter(present);
+        // Never below the device's CSS pixels; from there while the page starts.
+        if (so.software) {
+            fb::ResolutionSettings settings;
+            settings.start_lowest = true;
+            game->resolution.emplace(
+                static_cast<float>(1.0 / std::max(1.0, emscripten_get_device_pixel_ratio())),
+                settings);
+            game->sdl->set_render_scale(game->resolution->scale());
+        }
     } catch (const std::exception& e) {
-        fb::Log::line(std::string("finbite: cannot start: ") + e.what());
-        EM_ASM(
-            {
-                if (Module.onFailure) Module.onFailure(UTF8ToString($0));
-            },
-            e.what());
+        report_failure(e);
         return 1;
     }
-    emscripten_set_main_loop_arg(frame, g_game, 0, false);
+    emscripten_async_call(start_game, game, 0);
     return 0;
 }

@@ -21,12 +21,13 @@
     Module._finbite_set_safe_area(a[0] || 0, a[1] || 0, a[2] || 0, a[3] || 0);
   }
 
-  // Drawing pixels of the canvas to CSS pixels of the page.
+  // Drawing pixels of the game (the window's: CSS pixels times the pixel ratio, whatever size
+  // the canvas is drawn at) to CSS pixels of the page.
   function toCss(r) {
     if (!r) return null;
     var box = canvas.getBoundingClientRect();
-    var sx = box.width / canvas.width;
-    var sy = box.height / canvas.height;
+    var sx = 1 / (window.devicePixelRatio || 1);
+    var sy = sx;
     return { x: box.left + r.x * sx, y: box.top + r.y * sy, width: r.width * sx, height: r.height * sy };
   }
 
@@ -226,6 +227,15 @@
     },
     onFailure: function (why) { status.textContent = 'Finbite cannot start: ' + why; },
   };
+
+  // Sound starts at the first touch, click or key: a browser lets a page play only after one,
+  // and the audio device opened before it would cost the start its time for nothing.
+  var gestures = ['pointerdown', 'touchstart', 'keydown'];
+  function openAudio() {
+    if (!started || stopped || !Module._finbite_open_audio()) return;
+    gestures.forEach(function (type) { window.removeEventListener(type, openAudio, true); });
+  }
+  gestures.forEach(function (type) { window.addEventListener(type, openAudio, true); });
 
   window.addEventListener('resize', passSafeArea);
   window.addEventListener('orientationchange', passSafeArea);

@@ -38,13 +38,18 @@ Module.saveData = function () {
 };
 
 // Puts a frame drawn in memory (RGBA bytes, width x height) into the canvas, straight from
-// the program's memory (no copy in between); a frame of an older size (the canvas has just
-// been resized) is skipped, the next one fits. The view is made again when the memory has
-// grown (the old buffer is then detached) or the frame has moved.
+// the program's memory (no copy in between). A frame drawn smaller than the window (the
+// dynamic resolution) gives the canvas its size: the page's layout keeps the canvas's place,
+// and the browser scales it up. The view is made again when the memory has grown (the old
+// buffer is then detached) or the frame has moved.
 Module.presentFrame = function (pixels, width, height) {
   var canvas = Module.canvas;
-  if (canvas.width !== width || canvas.height !== height) return;
-  if (!Module.frameContext) Module.frameContext = canvas.getContext('2d');
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+    Module.frameContext = null;
+  }
+  if (!Module.frameContext) Module.frameContext = canvas.getContext('2d', { alpha: false });
   var image = Module.frameImage;
   if (!image || image.width !== width || image.height !== height || Module.frameAt !== pixels ||
       image.data.buffer !== HEAPU8.buffer) {

@@ -165,14 +165,16 @@ async function playLevel(page) {
   return dump(page);
 }
 
-// The canvas fills the viewport at the device pixel ratio.
+// The canvas fills the viewport at the device pixel ratio, times the scale the frames are
+// drawn at (the dynamic resolution: the page scales them up).
 async function checkCanvas(page, viewport) {
   const c = await page.evaluate(() => {
     const e = document.getElementById('canvas');
     const b = e.getBoundingClientRect();
-    return { w: e.width, h: e.height, cw: b.width, ch: b.height };
+    return { w: e.width, h: e.height, cw: b.width, ch: b.height, scale: window.finbite.dump().render_scale };
   });
-  if (c.cw !== viewport.width || c.ch !== viewport.height || c.w !== viewport.width * 3 || c.h !== viewport.height * 3)
+  const near = (got, want) => Math.abs(got - Math.round(want * c.scale)) <= 1;
+  if (c.cw !== viewport.width || c.ch !== viewport.height || !near(c.w, viewport.width * 3) || !near(c.h, viewport.height * 3))
     fail(`the canvas does not fill the ${viewport.width} x ${viewport.height} screen at ratio 3: ${JSON.stringify(c)}`);
 }
 
@@ -619,6 +621,9 @@ async function frameFigures(url, base) {
       await until(page, 'play', () => window.finbite.dump().panels.includes(1));
       const game = await mainThreadPerFrame(page, () => window.finbite.dump().frame);
       const scale = (await dump(page)).render_scale;
+      // Drawn smaller while frames take too long, never below the device's CSS pixels.
+      const lowest = 1 / (viewport.deviceScaleFactor || 3);
+      if (!(scale >= lowest - 1e-6 && scale <= 1)) fail(`${viewport.width} x ${viewport.height}: render scale ${scale}, outside ${lowest} to 1`);
       await page.close();
       const put = await open(session.browser, base + 'put-only.html', viewport, { firstFrame: false });
       await until(put, 'the canvas page', () => window.frames_drawn > 2);

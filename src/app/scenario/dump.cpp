@@ -146,6 +146,7 @@ json make_dump(game::GameApp& app) {
     d["store"] = store;
     // False when the store's values last for this run only.
     d["persistent"] = app.store().persistent();
+    d["render_scale"] = fb::Screen::render_scale();
     d["objective"] = section([&]() -> json {
         auto& gm = game::GameManager::Instance.checked();
         return {{"name", game::GameManager::ObjectiveFish_Name},

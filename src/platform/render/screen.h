@@ -63,12 +63,20 @@ class Screen {
                 s.size.x - std::max(s.safe_area.right, s.size.x * kSafeFraction),
                 s.size.y - std::max(s.safe_area.bottom, s.size.y * kSafeFraction)};
     }
+    // The fraction of the window's pixels (per side) the frame is drawn at: 1 unless a
+    // backend draws the picture smaller and scales it up (the web page's dynamic resolution).
+    // Only the picture changes; everything above lays out at window_size().
+    static float render_scale() { return state().render_scale; }
+    static void set_render_scale(float scale) {
+        state().render_scale = scale > 0.0f ? scale : 1.0f;
+    }
     static void reset() { state() = State{}; }
 
   private:
     struct State {
         glm::vec2 size = kDefaultSize;
         float pixel_ratio = 1.0f;
+        float render_scale = 1.0f;
         SafeArea safe_area;
     };
     static State& state() {

@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -212,19 +213,30 @@ SdlApp::~SdlApp() {
     SDL_Quit();
 }
 
+void SdlApp::open_audio() {
+    if (!m_audio) m_audio = std::make_unique<SdlAudioDevice>();
+}
+
 bool SdlApp::audio_open() const {
     return m_audio && m_audio->is_open();
 }
 
 void SdlApp::update_screen_size() {
     if (m_present_offscreen) {
-        // The surface follows the window (the canvas follows the page and its pixel ratio).
+        // The surface follows the window (the canvas follows the page and its pixel ratio),
+        // at the render scale.
         int w = 0, h = 0;
         SDL_GetWindowSizeInPixels(m_window, &w, &h);
-        if (glm::ivec2(w, h) != m_renderer->output_size() && w > 0 && h > 0)
-            m_renderer = SdlRenderer::create_offscreen({w, h});
+        if (w > 0 && h > 0) {
+            m_full_px = {w, h};
+            const glm::ivec2 drawn = glm::max(
+                glm::ivec2(glm::round(glm::vec2(m_full_px) * m_render_scale)), glm::ivec2(1));
+            if (drawn != m_renderer->output_size())
+                m_renderer = SdlRenderer::create_offscreen(drawn);
+        }
     }
-    const glm::ivec2 out = m_renderer->output_size();
+    const glm::ivec2 out =
+        m_present_offscreen && m_full_px.x > 0 ? m_full_px : m_renderer->output_size();
     glm::vec2 points = out;
     if (m_window) {
         int w = 0, h = 0;
@@ -355,6 +367,7 @@ void SdlApp::handle(const SDL_Event& e, Engine& engine) {
 bool SdlApp::step(Engine& engine) {
     for (const auto& [level, line] : m_start_lines) Log::write(level, line);
     m_start_lines.clear();
+    m_drew = false;
     SDL_Event e;
 #ifndef __EMSCRIPTEN__
     // Held (paused, an advertisement card): nothing moves, so wait a little for the player.
@@ -396,7 +409,12 @@ bool SdlApp::step(Engine& engine) {
     // the window keeps the frame before it. That spares the start and every level change a
     // frame of drawing.
     if (engine.last_pass_replaced_its_scene()) return !engine.quit_requested();
-    m_renderer->render(m_list, m_clear);
+    m_drew = true;
+    if (m_present_offscreen && m_full_px.x > 0)
+        m_renderer->render(m_list, m_clear,
+                           glm::vec2(m_renderer->output_size()) / glm::vec2(m_full_px));
+    else
+        m_renderer->render(m_list, m_clear);
     if (m_screenshot && --m_screenshot_in <= 0) {
         std::string error;
         m_screenshot_saved = m_renderer->save_png(*m_screenshot, &error);
@@ -417,6 +435,11 @@ bool SdlApp::step(Engine& engine) {
     }
     release_dropped_pictures();
     return !engine.quit_requested();
+}
+
+void SdlApp::set_render_scale(float scale) {
+    m_render_scale = m_present_offscreen && scale > 0.0f ? std::min(scale, 1.0f) : 1.0f;
+    Screen::set_render_scale(m_render_scale);
 }
 
 void SdlApp::show_in_window() {

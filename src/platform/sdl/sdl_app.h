@@ -87,6 +87,10 @@ class SdlApp {
     bool has_window() const { return m_window != nullptr; }
     SDL_Window* window() const { return m_window; }
     bool audio_open() const;
+    // Opens the audio device now, when options.audio left it closed (the web page opens it
+    // at the player's first touch or key: a browser plays sound only after one, and the
+    // device costs the start time it takes).
+    void open_audio();
 
     // Runs passes until the window closes or the engine asks to quit; max_frames >= 0 stops
     // after that many frames. Returns the number of frames run.
@@ -121,6 +125,14 @@ class SdlApp {
     void set_presenter(std::function<void(const SDL_Surface& frame)> presenter) {
         m_presenter = std::move(presenter);
     }
+    // With present_offscreen: the frame is drawn at this fraction of the window's drawing
+    // pixels per side (clamped into (0, 1]) and the presenter gets the smaller frame, to be
+    // scaled up (ResolutionController chooses it). The game still lays out at the window's
+    // full size: fb::Screen keeps it, and says the scale in render_scale().
+    void set_render_scale(float scale);
+    float render_scale() const { return m_render_scale; }
+    // Whether the last step drew a frame (a held or replaced pass draws none).
+    bool drew_last_step() const { return m_drew; }
     // The colour behind everything (the world renderer usually covers it).
     void set_clear_color(Rgba color) { m_clear = color; }
 
@@ -146,6 +158,9 @@ class SdlApp {
     std::function<void(glm::vec2, float)> m_size_listener;
     std::function<void(const SDL_Surface&)> m_presenter;
     bool m_present_offscreen = false;
+    float m_render_scale = 1.0f;
+    glm::ivec2 m_full_px{0};  // with present_offscreen: the window's drawing pixels
+    bool m_drew = false;
     std::uint64_t m_dropped_at_trim = 0;  // the picture cache's dropped bytes at the last trim
     glm::vec2 m_size_px{0.0f};
     Rgba m_clear{0, 0, 0, 255};

@@ -187,6 +187,43 @@ glm::ivec2 SdlRenderer::output_size() const {
     return {w, h};
 }
 
+void SdlRenderer::render(const DrawList& list, Rgba clear, glm::vec2 scale) {
+    if (scale == glm::vec2(1.0f)) return render(list, clear);
+    const glm::mat3 by = glm::mat3(glm::vec3(scale.x, 0.0f, 0.0f), glm::vec3(0.0f, scale.y, 0.0f),
+                                   glm::vec3(0.0f, 0.0f, 1.0f));
+    // Text keeps its proportions: its size follows the smaller of the two (they differ by
+    // the rounding of the frame's size only).
+    const float text = std::min(scale.x, scale.y);
+    m_scaled.clear();
+    for (const DrawCommand& c : list.commands()) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Picture: {
+                DrawPicture p = c.picture;
+                p.transform = by * p.transform;
+                m_scaled.add_picture(std::move(p), c.layer);
+                break;
+            }
+            case DrawCommand::Kind::Rect: {
+                DrawRect r = c.rect;
+                r.min *= scale;
+                r.max *= scale;
+                r.corner_radius *= text;
+                m_scaled.add_rect(r, c.layer);
+                break;
+            }
+            case DrawCommand::Kind::Text: {
+                DrawText t = c.text;
+                t.min *= scale;
+                t.max *= scale;
+                t.size_px *= text;
+                m_scaled.add_text(std::move(t), c.layer);
+                break;
+            }
+        }
+    }
+    render(m_scaled, clear);
+}
+
 void SdlRenderer::render(const DrawList& list, Rgba clear) {
     ++m_frame;
     m_output = output_size();

@@ -70,6 +70,9 @@ class SdlRenderer {
 
     // Clears to `clear` and draws the list; does not present.
     void render(const DrawList& list, Rgba clear = Rgba{0, 0, 0, 255});
+    // The same, with every coordinate of the list multiplied by `scale` first: a list laid
+    // out for a larger window drawn smaller (the web page's dynamic resolution).
+    void render(const DrawList& list, Rgba clear, glm::vec2 scale);
     // The drawing area in pixels.
     glm::ivec2 output_size() const;
     // The pixels drawn so far, RGBA, top row first.
@@ -136,6 +139,7 @@ class SdlRenderer {
     std::vector<SDL_Vertex> m_vertices;  // scratch for one geometry call
     PictureMesh m_mesh_scratch;          // scratch: a mesh in window pixels
     std::vector<std::size_t> m_order;    // scratch: this frame's drawing order
+    DrawList m_scaled;                   // scratch: the list drawn smaller
     // Rounded and translucent rectangles as pictures, by size, corner radius and colour.
     struct RectKey {
         std::int32_t w, h, radius;  // 1/64 pixels

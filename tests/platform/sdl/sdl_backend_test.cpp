@@ -292,6 +292,47 @@ TEST_F(Backend, CarriesOnSilentlyWithoutASoundDevice) {
     EXPECT_EQ(app.run(engine(), 2), 2);
 }
 
+TEST_F(Backend, AFrameDrawnSmallerKeepsTheWindowsSizeForTheGame) {
+    // The web page's way: frames drawn offscreen for a window and handed to a presenter.
+    SdlAppOptions options;
+    options.window_size = {320, 240};
+    options.audio = false;
+    options.present_offscreen = true;
+    SdlApp app(options);
+    std::vector<glm::ivec2> presented;
+    std::vector<Rgba> centre, corner;
+    app.set_presenter([&](const SDL_Surface& frame) {
+        presented.emplace_back(frame.w, frame.h);
+        const auto at = [&](int x, int y) {
+            const auto* p =
+                static_cast<const std::uint8_t*>(frame.pixels) + y * frame.pitch + x * 4;
+            return Rgba{p[0], p[1], p[2], p[3]};  // bytes R, G, B, A
+        };
+        centre.push_back(at(frame.w / 2, frame.h / 2));
+        corner.push_back(at(2, 2));
+    });
+    auto world = world_in(app);
+    ASSERT_TRUE(app.step(engine()));
+    app.set_render_scale(0.5f);
+    ASSERT_TRUE(app.step(engine()));
+    app.set_render_scale(7.0f);  // above 1: the full size
+    ASSERT_TRUE(app.step(engine()));
+    EXPECT_EQ(presented, (std::vector<glm::ivec2>{{320, 240}, {160, 120}, {320, 240}}));
+    // The same picture at every size: the square in the middle, the sea around it, opaque.
+    for (std::size_t i = 0; i < presented.size(); ++i) {
+        EXPECT_EQ(centre[i], rgb(0xffffff)) << i;
+        EXPECT_EQ(corner[i], rgb(0x108040)) << i;
+    }
+    // The game laid out at the window's size all along; the dump's scale is the one in use.
+    EXPECT_EQ(Screen::window_size(), glm::vec2(320, 240));
+    EXPECT_EQ(Screen::render_scale(), 1.0f);
+    app.set_render_scale(0.5f);
+    ASSERT_TRUE(app.step(engine()));
+    EXPECT_EQ(Screen::window_size(), glm::vec2(320, 240));
+    EXPECT_EQ(Screen::render_scale(), 0.5f);
+    EXPECT_TRUE(app.drew_last_step());
+}
+
 TEST_F(Backend, MinimisedWindowRunsNoFrames) {
     SdlAppOptions options;
     options.window_size = {320, 240};
