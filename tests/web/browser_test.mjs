@@ -373,7 +373,9 @@ async function updates(viewports) {
       await page.setViewport(viewport);
       const at = await until(page, 'the canvas at the new size', () => {
         const c = document.getElementById('canvas');
-        return c.width === Math.round(innerWidth * devicePixelRatio) && window.finbite.dump().frame;
+        // Drawn at the dynamic resolution's scale of the window's pixels.
+        const d = window.finbite.dump();
+        return Math.abs(c.width - Math.round(innerWidth * devicePixelRatio * d.render_scale)) <= 1 && d.frame;
       }).then((h) => h.jsonValue());
       await until(page, 'frames at the new size, the offer in place', (f) => window.finbite.dump().frame > f + 3 && !document.getElementById('update').hidden, at);
       await page.screenshot({ path: path.join(os.tmpdir(), `finbite-browser-update-${viewport.width}x${viewport.height}.png`) });
