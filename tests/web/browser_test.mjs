@@ -492,11 +492,12 @@ async function killedAfterALevel(url) {
     // commit takes to reach the storage is taken from commits made between frames.
     // The page hears of a finished write between two of its tasks, so in play the figure
     // includes the rest of the frame under way; with the frames stopped (the page hidden) it
-    // is the write itself.
+    // is the write itself. The game commits its writes at the end of a pass of its frame loop:
+    // each probe runs one, or saved() would answer for an older write.
     const probe = () => page.evaluate(async () => {
       const times = [];
       for (let i = 0; i < 9; ++i) {
-        await window.finbite.run(`key SaveProbe ${i}`);
+        await window.finbite.run(`key SaveProbe ${i}\nframes 1`);
         await window.finbite.saved();
         times.push(window.finbite.lastSaveMs());
       }
