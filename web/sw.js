@@ -138,6 +138,8 @@ self.addEventListener('fetch', function (event) {
     return caches.open(cacheName(version)).then(function (cache) {
       return cache.match(request, { ignoreSearch: true });
     });
+  }).catch(function () {
+    return null;  // the browser's cache storage failed: the network still serves the page
   }).then(function (hit) {
     return hit || fetch(request);
   }));
