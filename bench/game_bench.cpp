@@ -7,9 +7,15 @@
 //   BM_LevelBuild         the gameplay scene built outside a frame (load_scene_now).
 //   BM_SceneReload        a reload requested in play and the frame that applies it, then the
 //                         new scene's first frame (headless).
-//   BM_LevelChange/first  a level change drawn by a new software renderer at 1920 x 1080 (made
-//                         untimed: nothing cached yet) with the music not yet composed: the
-//                         first level a process shows.
+//   BM_FirstLevel         the first level a process shows, as a player reaches it: a new
+//                         software renderer at 1920 x 1080 (made untimed, as the window's
+//                         comes with the process) draws the main menu of the first level for a
+//                         second, with the music not yet composed; timed: the frame that
+//                         presses Play and its drawing. "menu_ms" is the slowest drawing of a menu
+//                         frame after the first two (which draw the sea in view), while the
+//                         menu's frames make the level's pictures ahead (CPU time).
+//   BM_LevelChange/first  a level change straight into play drawn by a new renderer (made
+//                         untimed: nothing cached yet) with the music not yet composed.
 //   BM_LevelChange/later  a level change drawn by the renderer that drew the level before.
 //   BM_Start/headless     a new GameApp on a data folder where consent is stored, up to the
 //                         end of the first frame of the gameplay scene.
@@ -20,7 +26,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -197,6 +205,40 @@ void BM_LevelChange(benchmark::State& state, bool first) {
     count_engine(state, *app);
 }
 
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void BM_FirstLevel(benchmark::State& state) {
+    auto app = app_in_play(0);
+    double slowest_menu = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game::art::SoundLibrary::shared().clear();
+        game::art::register_all();
+        auto renderer = fb::SdlRenderer::create_offscreen(kSize);
+        // Home reloads the scene to the main menu, which the player looks at for a second.
+        run_script(*app, "call GameManager.Home\nframes 2\n");
+        for (int i = 0; i < 60; ++i) {
+            app->run_frames(1);
+            const double start = thread_cpu_ms();
+            renderer->render(app->draw_list());
+            // The first two draw the sea in view; the later ones make the level's pictures.
+            if (i >= 2) slowest_menu = std::max(slowest_menu, thread_cpu_ms() - start);
+        }
+        state.ResumeTiming();
+        run_script(*app, "tap Play\n");
+        renderer->render(app->draw_list());
+        state.PauseTiming();
+        renderer.reset();
+        state.ResumeTiming();
+    }
+    count_engine(state, *app);
+    state.counters["menu_ms"] = slowest_menu;
+}
+
 void BM_Start(benchmark::State& state, bool rendered) {
     // Consent stored once; every start then goes straight from the consent scene to play.
     {
@@ -233,6 +275,7 @@ BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameWithEffects)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLevel)->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK_CAPTURE(BM_LevelChange, first, true)->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK_CAPTURE(BM_LevelChange, later, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Start, headless, false)->Unit(benchmark::kMillisecond)->Iterations(10);

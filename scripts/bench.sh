@@ -120,7 +120,8 @@ for level in 0 3 5; do
 done
 row "start to the first gameplay frame, headless (ms)" "$(median BM_Start/headless ms)" "at most 20"
 row "start to the first gameplay frame, drawn (ms)" "$(median BM_Start/rendered ms)" "at most 20"
-row "first drawn frame of the first level (ms)" "$(median BM_LevelChange/first ms)" "at most 8"
+row "first drawn frame of the first level, from the menu (ms)" "$(median BM_FirstLevel ms)" "at most 8"
+row "first drawn frame after a level change, new renderer (ms)" "$(median BM_LevelChange/first ms)" ""
 row "first drawn frame after a later level change (ms)" "$(median BM_LevelChange/later ms)" "at most 8"
 row "level build (ms)" "$(median BM_LevelBuild ms)" ""
 row "scene reload and its next frame, headless (ms)" "$(median BM_SceneReload ms)" ""

@@ -121,6 +121,8 @@ void GameManager::on_start() {
     Showlevel();
     player_controller().Stopped = true;
     GameOver = false;
+    // PlayGame shows the first tutorial card until it has been seen: made ahead until then.
+    if (Tutorials.count() > 0) Tutorials[0]->set_drawn_ahead(prefs::GetInt(keys::Tutorial, 0) == 0);
 }
 
 void GameManager::on_frame() {

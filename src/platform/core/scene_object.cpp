@@ -29,6 +29,13 @@ void SceneObject::refresh_hierarchy_active() {
     for (SceneObject* c : m_children) c->refresh_hierarchy_active();
 }
 
+bool SceneObject::drawn_ahead_in_hierarchy() const {
+    if (m_hierarchy_active) return false;
+    for (const SceneObject* o = this; o; o = o->m_parent)
+        if (o->m_template || (!o->m_active && !o->m_drawn_ahead)) return false;
+    return true;
+}
+
 void SceneObject::set_active(bool active) {
     if (m_active == active) return;
     bool was = active_in_hierarchy();

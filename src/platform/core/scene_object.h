@@ -51,6 +51,15 @@ class SceneObject : public Entity {
     bool active_self() const { return m_active; }
     bool active_in_hierarchy() const { return m_hierarchy_active; }
     void set_active(bool active);
+    // Drawn ahead: while this object is inactive, what it and its descendants would draw goes
+    // to the draw list's commands ahead (DrawList::ahead), so that the renderer makes their
+    // pictures in frames with time to spare before a coming frame shows them (the panel and
+    // controls that a press of Play reveals). Only the draw phase reads it.
+    bool drawn_ahead() const { return m_drawn_ahead; }
+    void set_drawn_ahead(bool on) { m_drawn_ahead = on; }
+    // Whether this object is inactive in the hierarchy only because of objects drawn ahead:
+    // every inactive one on its way to the root (itself included) is.
+    bool drawn_ahead_in_hierarchy() const;
 
     // Hierarchy. child(i) throws OutOfRangeError for a bad index.
     Handle<SceneObject> parent() const;
@@ -211,6 +220,7 @@ class SceneObject : public Entity {
     bool m_active = true;
     bool m_template = false;
     bool m_hierarchy_active = true;  // cached: this and every ancestor active, not a template
+    bool m_drawn_ahead = false;
     bool m_destroy_pending = false;
     bool m_survives_load = false;
     SceneObject* m_parent = nullptr;

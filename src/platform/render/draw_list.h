@@ -3,6 +3,11 @@
 // drawing order. The world (sprites through the camera), the UI canvas and the
 // immediate-mode overlay all append here; a backend (the SDL renderer, or nothing when
 // headless) turns the list into pixels. Systems only read game state to fill it.
+//
+// Beside the commands, the commands ahead: what objects drawn ahead would draw (inactive
+// now, likely shown soon; SceneObject::set_drawn_ahead). They are not drawn; a renderer may
+// make what they need (rasterised pictures, rendered lines of text) in frames with time to
+// spare, so that the frame that shows them finds it made.
 
 #include <string>
 #include <vector>
@@ -53,7 +58,10 @@ struct DrawCommand {
 
 class DrawList {
   public:
-    void clear() { m_commands.clear(); }
+    void clear() {
+        m_commands.clear();
+        m_ahead.clear();
+    }
     void add_picture(DrawPicture p, int layer = 0) {
         m_commands.push_back(DrawCommand{DrawCommand::Kind::Picture, std::move(p), {}, {}, layer});
     }
@@ -65,8 +73,20 @@ class DrawList {
     }
     const std::vector<DrawCommand>& commands() const { return m_commands; }
 
+    void add_ahead_picture(DrawPicture p, int layer = 0) {
+        m_ahead.push_back(DrawCommand{DrawCommand::Kind::Picture, std::move(p), {}, {}, layer});
+    }
+    void add_ahead_rect(DrawRect r, int layer = 0) {
+        m_ahead.push_back(DrawCommand{DrawCommand::Kind::Rect, {}, r, {}, layer});
+    }
+    void add_ahead_text(DrawText t, int layer = 0) {
+        m_ahead.push_back(DrawCommand{DrawCommand::Kind::Text, {}, {}, std::move(t), layer});
+    }
+    const std::vector<DrawCommand>& ahead() const { return m_ahead; }
+
   private:
     std::vector<DrawCommand> m_commands;
+    std::vector<DrawCommand> m_ahead;
 };
 
 }  // namespace fb

@@ -486,6 +486,38 @@ PictureCache::Outcome PictureCache::draw_turned(Variant& v, glm::vec2 at, glm::i
     return Outcome::Drawn;
 }
 
+std::size_t PictureCache::make_ahead(const DrawPicture& p, glm::ivec2 output_size, bool make) {
+    // The steps of draw() up to the copy, for the variant an upright draw uses (a turned
+    // sprite is copied turned from it, until it keeps its turn).
+    m_output = output_size;
+    const std::optional<Placement> at = placement(p);
+    if (!at || at->sheared) return 0;
+    const Key key = key_of(p, *at);
+    Variant* v = nullptr;
+    if (auto it = m_variants.find(key); it != m_variants.end())
+        v = &it->second;
+    else if (make && m_stats.bytes < byte_limit())
+        v = variant_for(p, key, *at);
+    if (!v || (!at->upright && v->grid.size() > 1)) return 0;
+    v->last_used = m_frame;
+    int u_lo = 0, u_hi = 0;
+    if (!fill_columns(p, *v, u_lo, u_hi)) return 0;
+    find_visible(*v, mapping(*v, *at), u_lo, u_hi, output_size, false);
+    const std::size_t before = m_frame_texels;
+    for (const TileRef& ref : m_visible) {
+        Tile& tile = v->grid[to_size(ref.index)];
+        if (tile.state == Tile::State::Pending) {
+            // Made ahead only within the byte limit: nothing is dropped for it.
+            const TileBox box = v->layout.tile_box(ref.index);
+            if (!make || m_stats.bytes + pixel_bytes(box.w, box.h) > byte_limit() ||
+                !rasterise(*v, ref.index))
+                continue;
+        }
+        tile.last_used = m_frame;
+    }
+    return m_frame_texels - before;
+}
+
 bool PictureCache::fill_columns(const DrawPicture& p, const Variant& v, int& u_lo,
                                 int& u_hi) const {
     // A horizontal fill keeps the texels left of the cut (right of it in the mirror image).

@@ -111,6 +111,12 @@ class PictureCache {
 
     // Draws `p` into the target, whose drawing area is `output_size` pixels.
     Outcome draw(const DrawPicture& p, glm::ivec2 output_size);
+    // A picture a coming frame is likely to draw as `p` (drawn ahead, see DrawList::ahead):
+    // with `make`, the tiles it would show are made now, while the cache has room for them;
+    // either way what it holds of them is kept as if drawn. Returns the texels made.
+    std::size_t make_ahead(const DrawPicture& p, glm::ivec2 output_size, bool make);
+    // Texels rasterised in this frame so far.
+    std::size_t frame_texels() const { return m_frame_texels; }
     // Whether drawing `p` now would cover the whole drawing area with opaque pixels (then
     // whatever is drawn before it need not be): from textures made already, or, the first
     // time an opaque tiled picture is seen, from its triangles drawn into the frame.

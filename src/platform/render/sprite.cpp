@@ -117,16 +117,19 @@ void WorldRenderer::draw() {
     // The visible world rectangle, for skipping sprites that are wholly outside it.
     const float half_w = view.half_height * window.x / window.y;
     m_order.clear();
+    m_ahead.clear();
     for (SpriteRenderer* s : m_sprites) {
-        if (!s->visible() || !s->picture() || !s->is_active_and_enabled()) continue;
+        if (!s->visible() || !s->picture() || !s->enabled()) continue;
         const SceneObject& o = s->object();
+        const bool ahead = !o.active_in_hierarchy();
+        if (ahead && !o.drawn_ahead_in_hierarchy()) continue;
         const glm::vec3 p = o.position();
         const glm::vec3 sc = glm::abs(o.lossy_scale());
         const float reach = 0.5f * glm::length(s->picture()->world_size()) * std::max(sc.x, sc.y);
         if (std::abs(p.x - view.center.x) > half_w + reach ||
             std::abs(p.y - view.center.y) > view.half_height + reach)
             continue;
-        m_order.push_back(s);
+        (ahead ? m_ahead : m_order).push_back(s);
     }
     std::stable_sort(m_order.begin(), m_order.end(),
                      [](const SpriteRenderer* a, const SpriteRenderer* b) {
@@ -140,6 +143,9 @@ void WorldRenderer::draw() {
         m_list.add_picture(std::move(dp), kWorldLayer);
     }
     m_drawn = m_order.size();
+    for (SpriteRenderer* s : m_ahead)
+        m_list.add_ahead_picture({s->picture(), sprite_transform(*s, view, window), s->color()},
+                                 kWorldLayer);
 }
 
 }  // namespace fb

@@ -115,8 +115,9 @@ glm::mat3 sprite_transform(const SpriteRenderer& sprite, const CameraView& view,
 // Draws the world into a draw list. Its draw() starts every frame's drawing: it clears the
 // list, adds a rectangle of the camera's background over the whole window, then every
 // visible sprite (enabled, active in the hierarchy, with a picture, in view) in sorting
-// order and then creation order, all at layer kWorldLayer. The engine calls systems' draw()
-// in the order they were added, so add this system before the UI's, which draws over it.
+// order and then creation order, all at layer kWorldLayer. Sprites in view that are inactive
+// only because of objects drawn ahead go to the list's commands ahead. The engine calls systems'
+// draw() in the order they were added, so add this system before the UI's, which draws over it.
 class WorldRenderer : public EngineSystem {
   public:
     static constexpr int kWorldLayer = 0;
@@ -143,6 +144,7 @@ class WorldRenderer : public EngineSystem {
     DrawList& m_list;
     std::vector<SpriteRenderer*> m_sprites;  // creation order
     std::vector<SpriteRenderer*> m_order;    // scratch: this frame's drawing order
+    std::vector<SpriteRenderer*> m_ahead;    // scratch: this frame's sprites drawn ahead
     bool m_clears_list = true;
     std::size_t m_drawn = 0;
 };

@@ -32,6 +32,11 @@ constexpr std::uint64_t kPassingTextKeepFrames = 4;
 // and fade), seldom drawn again once their dot has changed; kept for as long as the picture
 // cache keeps a picture, a burst's would pile up to thousands of textures.
 constexpr std::uint64_t kRectKeepFrames = 30;
+// What a frame with nothing else to make makes of the commands ahead (DrawList::ahead): up to
+// two tiles' worth of texels and one line of text, about a millisecond.
+constexpr std::size_t kAheadTexelsPerFrame =
+    std::size_t{2} * PictureCache::kTileSize * PictureCache::kTileSize;
+constexpr int kAheadLinesPerFrame = 1;
 constexpr std::size_t kTextCacheLimit = 512;
 // The size both faces are opened at; every line of text sets its own.
 constexpr int kFirstFontSize = 16;
@@ -226,6 +231,7 @@ void SdlRenderer::render(const DrawList& list, Rgba clear, glm::vec2 scale) {
 
 void SdlRenderer::render(const DrawList& list, Rgba clear) {
     ++m_frame;
+    m_lines_made = 0;
     m_output = output_size();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_textures.set_frame_surface(software_target());
@@ -273,9 +279,50 @@ void SdlRenderer::render(const DrawList& list, Rgba clear) {
                 break;
         }
     }
+    make_ahead(list.ahead());
     evict_old_text();
     evict_old_rects();
     m_picture_cache.end_frame();
+}
+
+void SdlRenderer::make_ahead(const std::vector<DrawCommand>& ahead) {
+    if (!m_use_picture_cache || ahead.empty()) return;
+    // Made only in a frame that made nothing else, a little at a time, so that the frames of a
+    // menu stay smooth while they make what the game behind it will show. What is made
+    // already is kept as if drawn.
+    const bool idle = m_picture_cache.frame_texels() == 0 && m_lines_made == 0;
+    std::size_t texels = 0;
+    int lines = 0;
+    for (const DrawCommand& c : ahead) {
+        const bool make = idle && texels < kAheadTexelsPerFrame && lines < kAheadLinesPerFrame;
+        switch (c.kind) {
+            case DrawCommand::Kind::Picture:
+                if (c.picture.picture)
+                    texels += m_picture_cache.make_ahead(c.picture, m_output, make);
+                break;
+            case DrawCommand::Kind::Rect:
+                texels += make_rect_ahead(c.rect, make);
+                break;
+            case DrawCommand::Kind::Text:
+                if (c.text.text.empty() || c.text.color.a == 0) break;
+                if (!text_texture(c.text, false) && make && text_texture(c.text)) ++lines;
+                break;
+        }
+    }
+}
+
+std::size_t SdlRenderer::make_rect_ahead(const DrawRect& r, bool make) {
+    const glm::vec2 size = r.max - r.min;
+    if (r.color.a == 0 || !(size.x > 0.0f && size.y > 0.0f)) return 0;
+    // Plain ones are filled or blended in place: nothing to make.
+    if (r.corner_radius <= 0.0f && (r.color.a == 255 || m_textures.frame())) return 0;
+    DrawPicture pictures[2];
+    DrawRect middle;
+    const int count = rect_pictures(r, pictures, middle);
+    std::size_t texels = 0;
+    for (int i = 0; i < count; ++i)
+        texels += m_picture_cache.make_ahead(pictures[i], m_output, make);
+    return texels;
 }
 
 void SdlRenderer::draw_triangles(std::size_t count, const PictureVertex* vertices,
@@ -359,19 +406,28 @@ void SdlRenderer::draw_rect(const DrawRect& r) {
         return;
     }
     if (r.corner_radius <= 0.0f && blend_rect_in_place(r)) return;
-    if (r.corner_radius > 0.0f && draw_rect_in_bands(r)) return;
+    DrawPicture pictures[2];
+    DrawRect middle;
+    const int count = rect_pictures(r, pictures, middle);
+    for (int i = 0; i < count; ++i) draw_picture(pictures[i]);
+    if (count == 2) draw_rect(middle);
+}
+
+int SdlRenderer::rect_pictures(const DrawRect& r, DrawPicture (&pictures)[2], DrawRect& middle) {
+    if (r.corner_radius > 0.0f && rect_bands(r, pictures, middle)) return 2;
     // Rounded or translucent: a picture of its own (by size, radius and colour), so that the
     // picture cache copies it from a texture instead of blending it pixel by pixel.
+    const glm::vec2 size = r.max - r.min;
     const RectKey key{static_cast<std::int32_t>(std::lround(size.x * 64.0f)),
                       static_cast<std::int32_t>(std::lround(size.y * 64.0f)),
                       static_cast<std::int32_t>(std::lround(r.corner_radius * 64.0f)),
                       packed(r.color)};
-    DrawPicture p;
+    DrawPicture& p = pictures[0];
     p.picture = rect_picture(key, size, r.corner_radius, r.color);
     const glm::vec2 centre = 0.5f * (r.min + r.max);
     p.transform = glm::mat3(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
                             glm::vec3(centre.x, centre.y, 1.0f));
-    draw_picture(p);
+    return 1;
 }
 
 const PictureRef& SdlRenderer::rect_picture(const RectKey& key, glm::vec2 size, float radius,
@@ -398,7 +454,7 @@ const PictureRef& SdlRenderer::rect_picture(const RectKey& key, glm::vec2 size, 
     return it->second.picture;
 }
 
-bool SdlRenderer::draw_rect_in_bands(const DrawRect& r) {
+bool SdlRenderer::rect_bands(const DrawRect& r, DrawPicture (&bands)[2], DrawRect& middle) {
     // Only where it pays: with the cache, and for rectangles much taller than their corners.
     if (!m_use_picture_cache) return false;
     // Whole pixels, so that the bands and the middle meet without a gap or an overlap.
@@ -415,14 +471,13 @@ bool SdlRenderer::draw_rect_in_bands(const DrawRect& r) {
     const auto rad = static_cast<std::int32_t>(std::lround(radius * 64.0f));
     const float cx = 0.5f * (x0 + x1);
     for (const int part : {1, 2}) {
-        DrawPicture p;
+        DrawPicture& p = bands[part - 1];
         p.picture = rect_picture(RectKey{w, h, rad, color, part}, size, radius, r.color);
         const float cy = part == 1 ? y0 + 0.5f * band : y1 - 0.5f * band;
         p.transform = glm::mat3(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
                                 glm::vec3(cx, cy, 1.0f));
-        draw_picture(p);
     }
-    draw_rect(DrawRect{{x0, y0 + band}, {x1, y1 - band}, r.color, 0.0f});
+    middle = DrawRect{{x0, y0 + band}, {x1, y1 - band}, r.color, 0.0f};
     return true;
 }
 
@@ -478,7 +533,7 @@ TTF_Font* SdlRenderer::font(bool bold, int size_px) {
     return slot.font;
 }
 
-SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
+SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t, bool make) {
     const int size = std::max(1, static_cast<int>(std::lround(t.size_px)));
     const int box_w = static_cast<int>(t.max.x - t.min.x);
     std::string key = std::to_string(size) + (t.bold ? "b" : "r") + std::to_string(box_w) + "a" +
@@ -489,6 +544,8 @@ SdlRenderer::CachedText* SdlRenderer::text_texture(const DrawText& t) {
         c.last_used = m_frame;
         return &c;
     }
+    if (!make) return nullptr;
+    ++m_lines_made;
     TTF_Font* f = font(t.bold, size);
     if (!f) return nullptr;
     // One line when it fits the box; otherwise wrapped to the box's width. Line breaks in the

@@ -109,10 +109,14 @@ class SdlRenderer {
                         const std::uint32_t* indices, std::size_t index_count, Rgba tint);
     void draw_rect(const DrawRect& r);
     bool blend_rect_in_place(const DrawRect& r);
+    // The pictures a rounded or translucent rectangle is drawn as: one of its own, or (a
+    // large rounded one) its top and bottom bands with `middle`, the straight part between
+    // them, to be drawn after them. Returns how many.
+    int rect_pictures(const DrawRect& r, DrawPicture (&pictures)[2], DrawRect& middle);
     // A large rounded rectangle as three bands: the rounded top and bottom as cached
     // pictures, the straight middle filled or blended in place (textures of the corners'
-    // height instead of the whole rectangle's).
-    bool draw_rect_in_bands(const DrawRect& r);
+    // height instead of the whole rectangle's). False where that does not pay.
+    bool rect_bands(const DrawRect& r, DrawPicture (&bands)[2], DrawRect& middle);
     // A line of text's mask filled with `color` at (x, y) of the frame in memory; false
     // without one.
     bool draw_mask(SDL_Surface& mask, int x, int y, Rgba color);
@@ -120,7 +124,13 @@ class SdlRenderer {
     SDL_Surface* software_target() const;
     void draw_text(const DrawText& t);
     TTF_Font* font(bool bold, int size_px);
-    CachedText* text_texture(const DrawText& t);
+    // The line's cached rendering, rendered now if it is not cached (unless `make` is false:
+    // then null).
+    CachedText* text_texture(const DrawText& t, bool make = true);
+    // Makes what the commands ahead need, within this frame's budget (see make_ahead in
+    // sdl_renderer.cpp).
+    void make_ahead(const std::vector<DrawCommand>& ahead);
+    std::size_t make_rect_ahead(const DrawRect& r, bool make);
     void evict_old_text();
     // Drops the pictures of rectangles not drawn lately, and their textures in the cache.
     void evict_old_rects();
@@ -136,6 +146,7 @@ class SdlRenderer {
     FontSlot m_fonts[2];  // regular, bold
     std::map<std::string, CachedText> m_text_cache;
     std::uint64_t m_frame = 0;
+    int m_lines_made = 0;                // lines of text rendered this frame
     std::vector<SDL_Vertex> m_vertices;  // scratch for one geometry call
     PictureMesh m_mesh_scratch;          // scratch: a mesh in window pixels
     std::vector<std::size_t> m_order;    // scratch: this frame's drawing order

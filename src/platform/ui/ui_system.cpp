@@ -49,6 +49,27 @@ void walk_canvas(const Canvas& canvas, F&& f) {
     walk(canvas.object(), canvas_placement(canvas), f);
 }
 
+// As walk() for drawing: f(object, placement, ahead) also for the objects that are inactive
+// only because of objects drawn ahead (`ahead` true for those).
+template <class F>
+void walk_drawn(const SceneObject& o, const UiPlacement& placement, bool ahead, F& f) {
+    f(o, placement, ahead);
+    for (const SceneObject* child : o.children()) {
+        if (!child->has_ui_elements() || child->get_component<Canvas>()) continue;
+        // Under an object drawn ahead its active children are drawn ahead with it; an
+        // inactive child only when it is drawn ahead itself.
+        if (!child->active_in_hierarchy() &&
+            (child->is_template() || !(child->active_self() ? ahead : child->drawn_ahead())))
+            continue;
+        UiPlacement p = placement;
+        if (const UiRect* r = child->get_component<UiRect>().get()) {
+            glm::vec3 s = child->local_scale();
+            p = child_placement(placement, *r, {s.x, s.y});
+        }
+        walk_drawn(*child, p, !child->active_in_hierarchy(), f);
+    }
+}
+
 std::uint8_t mul(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u);
 }
@@ -221,16 +242,23 @@ void UiSystem::deliver(SceneObject& target, const PointerEventData& data) {
 void UiSystem::draw() {
     if (m_clear_on_draw) m_list->clear();
     // Copy: nothing should add labels while drawing, but a list is cheap to copy.
-    for (const WorldText* w : std::vector<WorldText*>(m_world_texts))
-        if (w->is_active_and_enabled() && !w->text().empty()) draw_world_text(*w);
+    for (const WorldText* w : std::vector<WorldText*>(m_world_texts)) {
+        if (!w->enabled() || w->text().empty()) continue;
+        if (w->object().active_in_hierarchy())
+            draw_world_text(*w, false);
+        else if (w->object().drawn_ahead_in_hierarchy())
+            draw_world_text(*w, true);
+    }
     for (const Canvas* canvas : sorted_canvases()) {
         int layer = kCanvasLayer + std::clamp(canvas->sort_order(), -499, 499);
-        walk_canvas(*canvas,
-                    [&](const SceneObject& o, const UiPlacement& p) { draw_tree(o, p, layer); });
+        auto draw = [&](const SceneObject& o, const UiPlacement& p, bool ahead) {
+            draw_tree(o, p, layer, ahead);
+        };
+        walk_drawn(canvas->object(), canvas_placement(*canvas), false, draw);
     }
 }
 
-void UiSystem::draw_tree(const SceneObject& o, const UiPlacement& p, int layer) {
+void UiSystem::draw_tree(const SceneObject& o, const UiPlacement& p, int layer, bool ahead) {
     const Canvas& canvas = *p.canvas;
     FloatRect px = canvas_to_window_rect(canvas, p.canvas_rect());
     if (!(px.width() > 0.0f && px.height() > 0.0f)) return;
@@ -254,7 +282,10 @@ void UiSystem::draw_tree(const SceneObject& o, const UiPlacement& p, int layer) 
                                         glm::vec3(c.x, c.y, 1.0f));
                 d.tint = color;
                 d.fill = fill;
-                m_list->add_picture(std::move(d), layer);
+                if (ahead)
+                    m_list->add_ahead_picture(std::move(d), layer);
+                else
+                    m_list->add_picture(std::move(d), layer);
             }
         } else if (fill > 0.0f) {
             DrawRect r;
@@ -263,7 +294,10 @@ void UiSystem::draw_tree(const SceneObject& o, const UiPlacement& p, int layer) 
             r.color = color;
             float radius_scale = std::min(std::abs(p.scale.x), std::abs(p.scale.y)) * scale;
             r.corner_radius = image->corner_radius() * radius_scale;
-            m_list->add_rect(r, layer);
+            if (ahead)
+                m_list->add_ahead_rect(r, layer);
+            else
+                m_list->add_rect(r, layer);
         }
     }
     if (const Text* text = enabled_component<Text>(o); text && !text->text().empty()) {
@@ -275,11 +309,14 @@ void UiSystem::draw_tree(const SceneObject& o, const UiPlacement& p, int layer) 
         t.color = text->color();
         t.align = text->align();
         t.bold = text->bold();
-        m_list->add_text(std::move(t), layer);
+        if (ahead)
+            m_list->add_ahead_text(std::move(t), layer);
+        else
+            m_list->add_text(std::move(t), layer);
     }
 }
 
-void UiSystem::draw_world_text(const WorldText& w) {
+void UiSystem::draw_world_text(const WorldText& w, bool ahead) {
     const SceneObject& o = w.object();
     glm::vec3 at = o.position() + w.offset();
     glm::vec2 centre = m_world_to_screen(at);
@@ -295,7 +332,10 @@ void UiSystem::draw_world_text(const WorldText& w) {
     t.color = w.color();
     t.align = w.align();
     t.bold = w.bold();
-    m_list->add_text(std::move(t), kWorldTextLayer);
+    if (ahead)
+        m_list->add_ahead_text(std::move(t), kWorldTextLayer);
+    else
+        m_list->add_text(std::move(t), kWorldTextLayer);
 }
 
 }  // namespace fb

@@ -21,6 +21,8 @@
 //      (clamped to -499..499). For each object: its Image (a picture, or a rectangle when it
 //      has none), then its Text.
 // Overlay labels follow from the components' overlay steps on Overlay::kOverlayLayer + depth.
+// Objects inactive only because of objects drawn ahead (SceneObject::set_drawn_ahead) are
+// drawn the same way into the list's commands ahead.
 // "Topmost" for the pointer means drawn last in this order.
 
 #include <vector>
@@ -74,8 +76,9 @@ class UiSystem : public EngineSystem {
     void handle_second_finger(const PointerEvent& e);
     void deliver(SceneObject& target, const PointerEventData& data);
     std::vector<Canvas*> sorted_canvases() const;
-    void draw_tree(const SceneObject& o, const UiPlacement& parent, int layer);
-    void draw_world_text(const WorldText& w);
+    // `ahead`: into the list's commands ahead (an object drawn ahead).
+    void draw_tree(const SceneObject& o, const UiPlacement& parent, int layer, bool ahead);
+    void draw_world_text(const WorldText& w, bool ahead);
 
     Engine& m_engine;
     DrawList m_own_list;

@@ -133,5 +133,38 @@ TEST(Screenshots, EachScriptRendersItsOwnScreen) {
         }
 }
 
+// The main menu's frames make, a little at a time, what the first frame of play shows: the
+// level's fish and power-ups, the HUD, the joystick, the boss pointer and the first tutorial
+// card, so that pressing Play rasterises next to nothing.
+TEST(Screenshots, TheMenuMakesWhatTheFirstFrameOfPlayShows) {
+    const fs::path data = out_dir() / "ahead-data";
+    fs::remove_all(data);
+    game::GameAppOptions options;
+    options.session.data_dir = data;
+    options.session.seed = 3;
+    options.ads = game::headless_ad_settings();
+    Screen::set_window_size(glm::vec2(kShotSize));
+    game::GameApp app(options);
+    std::ostringstream out;
+    scenario::Runner runner(app, out);
+    ASSERT_EQ(runner.run(scenario::parse_script("key isConsentYes 1\nframes 2\n"
+                                                "until scene == \"Gameplay\" 2\n")),
+              0)
+        << out.str();
+    auto renderer = SdlRenderer::create_offscreen(kShotSize);
+    const PictureCacheStats& stats = renderer->picture_cache().stats();
+    for (int i = 0; i < 60; ++i) {
+        app.run_frames(1);
+        renderer->render(app.draw_list());
+    }
+    const std::uint64_t before = stats.rasterised;
+    const std::size_t lines = renderer->cached_text_count();
+    ASSERT_EQ(runner.run(scenario::parse_script("tap Play\n")), 0) << out.str();
+    renderer->render(app.draw_list());
+    EXPECT_EQ(stats.rasterised, before);
+    EXPECT_EQ(stats.declined, 0u);
+    EXPECT_LE(renderer->cached_text_count(), lines + 1);
+}
+
 }  // namespace
 }  // namespace fb

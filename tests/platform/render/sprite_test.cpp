@@ -146,6 +146,36 @@ TEST_F(WorldDrawing, LeavesOutWhatCannotBeSeen) {
     EXPECT_EQ(pictures().size(), 2u);
 }
 
+TEST_F(WorldDrawing, SpritesInactiveOnlyBecauseOfObjectsDrawnAheadAreDrawnAhead) {
+    auto panel = make("Panel");
+    panel->set_active(false);
+    panel->set_drawn_ahead(true);
+    auto child = [&](const std::string& name, glm::vec3 at) {
+        auto s = sprite(name, at);
+        s->object().set_parent(panel.get(), false);
+        s->object().set_local_position(at);
+        return s;
+    };
+    child("Fish", {10, -4, 0});
+    child("Far fish", {100, 50, 0});
+    child("Hidden fish", {10, -4, 0})->object().set_active(false);
+    auto shown_next = child("Pointer", {11, -4, 0});
+    shown_next->object().set_active(false);
+    shown_next->object().set_drawn_ahead(true);
+    sprite("Elsewhere", {10, -4, 0})->object().set_active(false);
+    sprite("Shown", {10, -4, 0});
+    frames(1);
+    EXPECT_EQ(pictures().size(), 1u) << "only the active sprite is drawn";
+    ASSERT_EQ(list.ahead().size(), 2u) << "the fish and the pointer, both in view";
+    EXPECT_EQ(list.ahead()[0].picture.transform, pictures()[0]->transform)
+        << "placed as it would be drawn";
+
+    panel->set_active(true);
+    frames(1);
+    EXPECT_EQ(pictures().size(), 2u);
+    EXPECT_EQ(list.ahead().size(), 1u) << "the pointer, still inactive";
+}
+
 TEST_F(WorldDrawing, CopiesOfTemplatesDraw) {
     auto tpl = engine().create_template("Fish");
     tpl->add_component<SpriteRenderer>(box_picture());

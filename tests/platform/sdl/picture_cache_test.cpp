@@ -461,6 +461,46 @@ TEST_F(PictureCacheTest, LinesOfTextDrawnInAFrameOrTwoGoSoon) {
     EXPECT_EQ(renderer->cached_text_count(), 1u);
 }
 
+TEST_F(PictureCacheTest, PicturesAheadAreMadeInIdleFramesALittleAtATimeAndNotDrawn) {
+    // Four fish of 50,000 texels or more each, a caption and a rounded rectangle: more than a
+    // frame's share.
+    DrawList menu = one({fish(), placed({60, 60}, 0.5f), rgb(0xffffff)});
+    for (int i = 0; i < 4; ++i)
+        menu.add_ahead_picture(
+            {fish(), placed({160, 120}, 4.0f + 0.3f * static_cast<float>(i)), rgb(0xffffff)});
+    menu.add_ahead_text(DrawText{"Catch Pink Fish", {10, 10}, {300, 80}, 30.0f, rgb(0xffffff)});
+    menu.add_ahead_rect(DrawRect{{20, 150}, {200, 200}, rgb(0x202020, 200), 20.0f});
+    auto plain = SdlRenderer::create_offscreen(kSize);
+    plain->render(one({fish(), placed({60, 60}, 0.5f), rgb(0xffffff)}));
+
+    // The first frame makes the picture it draws, and nothing ahead.
+    renderer->render(menu);
+    EXPECT_EQ(stats().rasterised, 1u);
+    EXPECT_EQ(renderer->read_pixels(), plain->read_pixels()) << "nothing ahead is drawn";
+    // Later frames, a part each: the fish, then the caption and the rectangle.
+    renderer->render(menu);
+    EXPECT_GE(stats().rasterised, 2u);
+    EXPECT_LT(stats().rasterised, 5u);
+    for (int i = 0; i < 4; ++i) renderer->render(menu);
+    EXPECT_EQ(stats().rasterised, 6u) << "a fish, four more and the rectangle";
+    EXPECT_EQ(renderer->cached_text_count(), 1u);
+    EXPECT_EQ(renderer->read_pixels(), plain->read_pixels());
+
+    // Kept while they are drawn ahead, however long.
+    for (int i = 0; i < 320; ++i) renderer->render(menu);
+    EXPECT_EQ(stats().rasterised, 6u);
+    EXPECT_EQ(stats().textures, 6u);
+
+    // Then shown: drawn from what was made, the pixels a renderer that made nothing ahead
+    // draws.
+    DrawList play = one({fish(), placed({160, 120}, 4.6f), rgb(0xffffff)});
+    play.add_rect(DrawRect{{20, 150}, {200, 200}, rgb(0x202020, 200), 20.0f});
+    renderer->render(play);
+    plain->render(play);
+    EXPECT_EQ(stats().rasterised, 6u);
+    EXPECT_EQ(renderer->read_pixels(), plain->read_pixels());
+}
+
 TEST_F(PictureCacheTest, WindowAndOffscreenFramesHaveTheSamePixels) {
     DrawList list = one({fish(), placed({100.5f, 90}, 1.3f, 20.0f), rgb(0xffffff)});
     list.add_picture({fish(), placed({220, 150}, 1.0f, 0.0f, true), rgb(0xffd0d0, 200), 0.7f});

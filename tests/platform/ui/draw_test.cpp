@@ -131,6 +131,32 @@ TEST_F(Draw, PlainRectanglesLabelsAndTheDrawingOrder) {
     for (const auto& c : list) EXPECT_EQ(c.layer, UiSystem::kCanvasLayer);
 }
 
+TEST_F(Draw, AnInactivePanelDrawnAheadGoesToTheCommandsAheadAndTakesNoPress) {
+    auto panel = box("panel", {0, 0}, {600, 400});
+    panel->set_active(false);
+    panel->set_drawn_ahead(true);
+    auto label = element("label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 60}, panel, false);
+    label->add_component<Text>("Catch Pink Fish");
+    box("hidden", {0, 0}, {10, 10}, panel)->set_active(false);
+    auto stick = box("stick", {0, 0}, {50, 50}, panel);
+    stick->set_active(false);
+    stick->set_drawn_ahead(true);
+    box("menu", {0, 300}, {100, 100});
+
+    EXPECT_EQ(drawn().size(), 1u) << "only the menu";
+    const std::vector<DrawCommand>& ahead = ui.draw_list().ahead();
+    ASSERT_EQ(ahead.size(), 3u) << "the panel, its label and the stick";
+    EXPECT_EQ(ahead[0].kind, DrawCommand::Kind::Rect);
+    EXPECT_EQ(ahead[0].rect.min, glm::vec2(660, 340));
+    EXPECT_EQ(ahead[1].text.text, "Catch Pink Fish");
+    EXPECT_EQ(ahead[2].rect.max - ahead[2].rect.min, glm::vec2(50, 50));
+    EXPECT_FALSE(ui.hit_test({960, 540})) << "what is drawn ahead is not there to press";
+
+    panel->set_active(true);
+    EXPECT_EQ(drawn().size(), 3u);
+    EXPECT_EQ(ui.draw_list().ahead().size(), 1u) << "the stick";
+}
+
 TEST_F(Draw, WorldLabelsFollowTheirObjectThroughTheCamera) {
     auto fish = make("fish");
     auto& label = *fish->add_component<WorldText>("Lv 4");

@@ -26,6 +26,8 @@ fb::Handle<fb::SceneObject> build_boss_pointer(fb::Engine& engine) {
     arrow->set_local_scale(glm::vec3(0.7f / longest_side(pic)));
     arrow->add_component<PointerArrow>();
     pointer->set_active(false);
+    // Play shows it: its picture is made while the menu waits.
+    pointer->set_drawn_ahead(true);
     return pointer;
 }
 

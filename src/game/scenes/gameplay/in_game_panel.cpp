@@ -25,6 +25,9 @@ fb::Handle<fb::SceneObject> build_in_game_panel(const Ui& ui,
     // The HUD, the joystick and the hints stay inside the safe area.
     panel->get_component<fb::UiRect>()->set_fit(fb::UiRect::Fit::SafeArea);
     panel->set_active(false);
+    // Play shows it, with the level's fish under it: their pictures and the HUD's lines are
+    // made while the menu waits, so that the first frame of play finds them made.
+    panel->set_drawn_ahead(true);
     GameManager& gm = *m.gm;
     gm.BossFishesContainer = ui.engine.create_object("BossFishesContainer", panel);
     gm.PowerUps_Container = ui.engine.create_object("PowerUps", panel);

@@ -18,6 +18,8 @@ void build_joystick(const Ui& ui, const fb::Handle<fb::SceneObject>& in_game, co
     joystick->jsImg = knob_image;
     joystick->jstick = stick;
     m.gm->Joystick = joystick;
+    // Hidden until Play shows it; made ahead with the in-game panel.
+    stick->set_drawn_ahead(true);
     m.gm->joystickImage = knob;
 }
 
