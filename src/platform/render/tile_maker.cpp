@@ -153,9 +153,10 @@ void TileMaker::prepare(TileLayout& layout) {
 }
 
 void TileMaker::release(TileLayout& layout) {
-    layout.texels = {};
-    layout.colors = {};
-    layout.tile_triangles = {};
+    // Moved-from empty vectors: assigning {} would keep their memory.
+    layout.texels = std::vector<glm::vec2>();
+    layout.colors = std::vector<Rgba>();
+    layout.tile_triangles = std::vector<std::vector<std::uint32_t>>();
 }
 
 bool TileMaker::reaches_nothing(const TileLayout& layout, int index) {

@@ -209,6 +209,25 @@ TEST(PictureCachePolicy, AForgottenPictureLosesItsTexturesAtOnce) {
     EXPECT_EQ(frame(cache, {p})[0], PictureCache::Outcome::Drawn) << "made again when drawn";
 }
 
+TEST(PictureCachePolicy, ALayoutsSetUpIsLetGoOfAndMadeAgainTheSame) {
+    for (const PictureRef& picture : {fish(), backdrop()}) {
+        std::optional<TileLayout> layout =
+            TileLayout::upright(picture, rgb(0xffffff), false, glm::vec2(1.0f), std::nullopt);
+        ASSERT_TRUE(layout);
+        TileMaker::prepare(*layout);
+        const std::vector<glm::vec2> texels = layout->texels;
+        const std::vector<std::vector<std::uint32_t>> by_tile = layout->tile_triangles;
+        ASSERT_FALSE(texels.empty());
+        TileMaker::release(*layout);
+        EXPECT_EQ(layout->texels.capacity(), 0u) << "its memory given back";
+        EXPECT_EQ(layout->colors.capacity(), 0u);
+        EXPECT_EQ(layout->tile_triangles.capacity(), 0u);
+        TileMaker::prepare(*layout);
+        EXPECT_EQ(layout->texels, texels);
+        EXPECT_EQ(layout->tile_triangles, by_tile);
+    }
+}
+
 TEST(PictureCachePolicy, AFrameMakesAtMostItsBudgetAndLeavesTheRestToTheCaller) {
     MemoryTarget target(true);
     PictureCache cache(target);
