@@ -369,13 +369,15 @@ async function updates(viewports) {
     const text = await page.evaluate(() => Array.from(document.querySelectorAll('#update > *')).map((e) => e.textContent));
     if (text.join('|') !== 'A new version is ready|Reload') fail(`the offer reads ${JSON.stringify(text)}`);
     // Screenshots of the offer over the menu, once the game has drawn a few frames at that size.
+    // Between a phone and a desktop the driver reloads the page: a later visit, offered the
+    // waiting build again.
     for (const viewport of viewports) {
       await page.setViewport(viewport);
       const at = await until(page, 'the canvas at the new size', () => {
         const c = document.getElementById('canvas');
         // Drawn at the dynamic resolution's scale of the window's pixels.
-        const d = window.finbite.dump();
-        return Math.abs(c.width - Math.round(innerWidth * devicePixelRatio * d.render_scale)) <= 1 && d.frame;
+        const d = window.finbite && window.finbite.firstFrameMs !== null && window.finbite.dump();
+        return !!d && Math.abs(c.width - Math.round(innerWidth * devicePixelRatio * d.render_scale)) <= 1 && d.frame;
       }).then((h) => h.jsonValue());
       await until(page, 'frames at the new size, the offer in place', (f) => window.finbite.dump().frame > f + 3 && !document.getElementById('update').hidden, at);
       await page.screenshot({ path: path.join(os.tmpdir(), `finbite-browser-update-${viewport.width}x${viewport.height}.png`) });
