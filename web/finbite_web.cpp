@@ -302,8 +302,6 @@ int main() {
         so.window_size = glm::ivec2(static_cast<int>(w), static_cast<int>(h));
         so.present_offscreen = so.software;
         so.audio = false;  // at the first touch (finbite_open_audio)
-        game->sdl = std::make_unique<fb::SdlApp>(so);
-        game->sdl->set_presenter(present);
         // Never below the device's CSS pixels; from there while the page starts.
         if (so.software) {
             fb::ResolutionSettings settings;
@@ -311,8 +309,10 @@ int main() {
             game->resolution.emplace(
                 static_cast<float>(1.0 / std::max(1.0, emscripten_get_device_pixel_ratio())),
                 settings);
-            game->sdl->set_render_scale(game->resolution->scale());
+            so.render_scale = game->resolution->scale();
         }
+        game->sdl = std::make_unique<fb::SdlApp>(so);
+        game->sdl->set_presenter(present);
     } catch (const std::exception& e) {
         report_failure(e);
         return 1;

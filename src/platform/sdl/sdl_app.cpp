@@ -131,9 +131,11 @@ SdlApp::SdlApp(const SdlAppOptions& options) : m_pixel_ratio(options.pixel_ratio
             open_window(options);
             m_present_offscreen = options.present_offscreen;
             if (m_present_offscreen) {
+                set_render_scale(options.render_scale);
                 int w = 0, h = 0;
                 SDL_GetWindowSizeInPixels(m_window, &w, &h);
-                m_renderer = SdlRenderer::create_offscreen({w, h});
+                m_renderer = SdlRenderer::create_offscreen(glm::max(
+                    glm::ivec2(glm::round(glm::vec2(w, h) * m_render_scale)), glm::ivec2(1)));
             }
             const bool gpu = gpu_present();
             if (!gpu && !m_present_offscreen && !options.software)

@@ -64,6 +64,8 @@ struct SdlAppOptions {
     // the window's size in pixels, and each finished frame goes to the presenter (the web
     // page copies it into its canvas, where that is faster than an emulated GPU).
     bool present_offscreen = false;
+    // With present_offscreen: the first frames' render scale (see set_render_scale).
+    float render_scale = 1.0f;
     // Drawing pixels per point; 0: what SDL reports (drawable size / window size).
     float pixel_ratio = 0.0f;
     // Open the window to fit the screen, or where `remembered` says (window_placement.h),

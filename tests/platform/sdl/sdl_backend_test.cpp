@@ -298,6 +298,7 @@ TEST_F(Backend, AFrameDrawnSmallerKeepsTheWindowsSizeForTheGame) {
     options.window_size = {320, 240};
     options.audio = false;
     options.present_offscreen = true;
+    options.render_scale = 0.5f;  // from the first frame on
     SdlApp app(options);
     std::vector<glm::ivec2> presented;
     std::vector<Rgba> centre, corner;
@@ -313,21 +314,19 @@ TEST_F(Backend, AFrameDrawnSmallerKeepsTheWindowsSizeForTheGame) {
     });
     auto world = world_in(app);
     ASSERT_TRUE(app.step(engine()));
-    app.set_render_scale(0.5f);
-    ASSERT_TRUE(app.step(engine()));
+    EXPECT_EQ(Screen::render_scale(), 0.5f);
     app.set_render_scale(7.0f);  // above 1: the full size
     ASSERT_TRUE(app.step(engine()));
-    EXPECT_EQ(presented, (std::vector<glm::ivec2>{{320, 240}, {160, 120}, {320, 240}}));
+    EXPECT_EQ(Screen::render_scale(), 1.0f);
+    app.set_render_scale(0.5f);
+    ASSERT_TRUE(app.step(engine()));
+    EXPECT_EQ(presented, (std::vector<glm::ivec2>{{160, 120}, {320, 240}, {160, 120}}));
     // The same picture at every size: the square in the middle, the sea around it, opaque.
     for (std::size_t i = 0; i < presented.size(); ++i) {
         EXPECT_EQ(centre[i], rgb(0xffffff)) << i;
         EXPECT_EQ(corner[i], rgb(0x108040)) << i;
     }
     // The game laid out at the window's size all along; the dump's scale is the one in use.
-    EXPECT_EQ(Screen::window_size(), glm::vec2(320, 240));
-    EXPECT_EQ(Screen::render_scale(), 1.0f);
-    app.set_render_scale(0.5f);
-    ASSERT_TRUE(app.step(engine()));
     EXPECT_EQ(Screen::window_size(), glm::vec2(320, 240));
     EXPECT_EQ(Screen::render_scale(), 0.5f);
     EXPECT_TRUE(app.drew_last_step());
