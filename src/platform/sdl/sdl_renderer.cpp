@@ -200,32 +200,43 @@ void SdlRenderer::render(const DrawList& list, Rgba clear, glm::vec2 scale) {
     // the rounding of the frame's size only).
     const float text = std::min(scale.x, scale.y);
     m_scaled.clear();
-    for (const DrawCommand& c : list.commands()) {
-        switch (c.kind) {
-            case DrawCommand::Kind::Picture: {
-                DrawPicture p = c.picture;
-                p.transform = by * p.transform;
-                m_scaled.add_picture(std::move(p), c.layer);
-                break;
-            }
-            case DrawCommand::Kind::Rect: {
-                DrawRect r = c.rect;
-                r.min *= scale;
-                r.max *= scale;
-                r.corner_radius *= text;
-                m_scaled.add_rect(r, c.layer);
-                break;
-            }
-            case DrawCommand::Kind::Text: {
-                DrawText t = c.text;
-                t.min *= scale;
-                t.max *= scale;
-                t.size_px *= text;
-                m_scaled.add_text(std::move(t), c.layer);
-                break;
+    // The commands ahead too (DrawList::ahead): what they make is made at the scale drawn.
+    for (const bool ahead : {false, true})
+        for (const DrawCommand& c : ahead ? list.ahead() : list.commands()) {
+            switch (c.kind) {
+                case DrawCommand::Kind::Picture: {
+                    DrawPicture p = c.picture;
+                    p.transform = by * p.transform;
+                    if (ahead)
+                        m_scaled.add_ahead_picture(std::move(p), c.layer);
+                    else
+                        m_scaled.add_picture(std::move(p), c.layer);
+                    break;
+                }
+                case DrawCommand::Kind::Rect: {
+                    DrawRect r = c.rect;
+                    r.min *= scale;
+                    r.max *= scale;
+                    r.corner_radius *= text;
+                    if (ahead)
+                        m_scaled.add_ahead_rect(r, c.layer);
+                    else
+                        m_scaled.add_rect(r, c.layer);
+                    break;
+                }
+                case DrawCommand::Kind::Text: {
+                    DrawText t = c.text;
+                    t.min *= scale;
+                    t.max *= scale;
+                    t.size_px *= text;
+                    if (ahead)
+                        m_scaled.add_ahead_text(std::move(t), c.layer);
+                    else
+                        m_scaled.add_text(std::move(t), c.layer);
+                    break;
+                }
             }
         }
-    }
     render(m_scaled, clear);
 }
 

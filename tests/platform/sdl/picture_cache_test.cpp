@@ -501,6 +501,18 @@ TEST_F(PictureCacheTest, PicturesAheadAreMadeInIdleFramesALittleAtATimeAndNotDra
     EXPECT_EQ(renderer->read_pixels(), plain->read_pixels());
 }
 
+TEST_F(PictureCacheTest, AListDrawnSmallerKeepsItsCommandsAhead) {
+    // The dynamic resolution draws a list scaled: what lies ahead is made too, at that scale.
+    DrawList menu = one({fish(), placed({60, 60}, 0.5f), rgb(0xffffff)});
+    menu.add_ahead_picture({fish(), placed({160, 120}, 2.0f), rgb(0xffffff)});
+    for (int i = 0; i < 4; ++i) renderer->render(menu, rgb(0x000000), {0.5f, 0.5f});
+    EXPECT_EQ(stats().rasterised, 2u);
+    // Shown at that scale, it is drawn from what was made.
+    renderer->render(one({fish(), placed({160, 120}, 2.0f), rgb(0xffffff)}), rgb(0x000000),
+                     {0.5f, 0.5f});
+    EXPECT_EQ(stats().rasterised, 2u);
+}
+
 TEST_F(PictureCacheTest, WindowAndOffscreenFramesHaveTheSamePixels) {
     DrawList list = one({fish(), placed({100.5f, 90}, 1.3f, 20.0f), rgb(0xffffff)});
     list.add_picture({fish(), placed({220, 150}, 1.0f, 0.0f, true), rgb(0xffd0d0, 200), 0.7f});
