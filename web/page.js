@@ -193,27 +193,58 @@
 
   // Where WebGL is drawn on the CPU anyway (no GPU, or a blocked one), SDL's own software
   // renderer is many times faster than going through it. ?render=software|hardware decides.
-  function webglIsEmulated() {
+  // `canvas` is a page's canvas or an OffscreenCanvas; null when it gives no WebGL at all.
+  function webglIsEmulated(canvas) {
     try {
-      var gl = document.createElement('canvas').getContext('webgl');
-      if (!gl) return true;
+      var gl = canvas.getContext('webgl');
+      if (!gl) return null;
       var info = gl.getExtension('WEBGL_debug_renderer_info');
       var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
       var lose = gl.getExtension('WEBGL_lose_context');
       if (lose) lose.loseContext();
       return /swiftshader|llvmpipe|softpipe|software/i.test(name);
     } catch (e) {
-      return true;
+      return null;
     }
   }
   var forced = /[?&]render=(software|hardware)/.exec(location.search);
+  // Asked in a worker where the browser can, while the storage opens: making a WebGL context
+  // takes tens of milliseconds that the page's own thread need not wait. Where a worker has
+  // no WebGL, the page asks itself.
+  function drawnInSoftware() {
+    if (forced) return Promise.resolve(forced[1] === 'software');
+    var here = function () { return webglIsEmulated(document.createElement('canvas')) !== false; };
+    return new Promise(function (resolve) {
+      var worker = null;
+      var done = function (answer) {
+        if (worker) worker.terminate();
+        worker = null;
+        resolve(answer === true || answer === false ? answer : here());
+      };
+      try {
+        if (typeof OffscreenCanvas === 'undefined' || typeof Worker === 'undefined') return done(null);
+        var code = 'postMessage((' + webglIsEmulated.toString() + ')(new OffscreenCanvas(1, 1)));';
+        var url = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+        worker = new Worker(url);
+        URL.revokeObjectURL(url);
+        worker.onmessage = function (e) { done(e.data); };
+        worker.onerror = function (e) { e.preventDefault(); done(null); };
+      } catch (e) {
+        done(null);
+      }
+    });
+  }
 
   window.Module = {
     canvas: canvas,
-    storageReady: storageReady,
+    // The data folder's files, once the way of drawing is known too (softwareRendering).
+    storageReady: Promise.all([storageReady, drawnInSoftware()]).then(function (both) {
+      Module.softwareRendering = both[1];
+      return both[0];
+    }),
     // Read by main: the store lives in memory when the browser gives no storage.
     storageFailed: function () { return storageProblem !== null; },
-    softwareRendering: forced ? forced[1] === 'software' : webglIsEmulated(),
+    softwareRendering: false,  // set before the program starts (storageReady)
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {
