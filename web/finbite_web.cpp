@@ -245,18 +245,11 @@ void report_failure(const std::exception& e) {
         e.what());
 }
 
-// The second half of the start, in a task of its own so that neither half holds the page
-// for long: the game (its store opened), started, and the browser's frames. Only then does
-// g_game answer the page.
-void start_game(void* arg) {
+// The last part of the start: the game started (its first scene loaded), and the
+// browser's frames. Only then does g_game answer the page.
+void run_game(void* arg) {
     auto* game = static_cast<WebGame*>(arg);
     try {
-        game::GameAppOptions o;
-        o.session.data_dir = kDataDir;
-        o.session.log_to_file = false;
-        o.session.persistent_store = EM_ASM_INT({ return Module.storageFailed() ? 0 : 1; }) != 0;
-        o.ads = game::windowed_ad_settings();
-        game->app = std::make_unique<game::GameApp>(o, &game->sdl->draw_list());
         game->app->start();
         // A damaged store moved aside at open is a change to keep as well.
         EM_ASM({
@@ -268,6 +261,24 @@ void start_game(void* arg) {
     }
     g_game = game;
     emscripten_set_main_loop_arg(frame, game, 0, false);
+}
+
+// The second part of the start: the game (its store opened). Each part of the start is a
+// task of its own, so that none holds the page for long.
+void make_game(void* arg) {
+    auto* game = static_cast<WebGame*>(arg);
+    try {
+        game::GameAppOptions o;
+        o.session.data_dir = kDataDir;
+        o.session.log_to_file = false;
+        o.session.persistent_store = EM_ASM_INT({ return Module.storageFailed() ? 0 : 1; }) != 0;
+        o.ads = game::windowed_ad_settings();
+        game->app = std::make_unique<game::GameApp>(o, &game->sdl->draw_list());
+    } catch (const std::exception& e) {
+        report_failure(e);
+        return;
+    }
+    emscripten_async_call(run_game, game, 0);
 }
 
 }  // namespace
@@ -285,7 +296,7 @@ EMSCRIPTEN_KEEPALIVE int finbite_open_audio() {
 
 }  // extern "C"
 
-// The first half of the start: the window, the renderer and its fonts.
+// The first part of the start: the window, the renderer and its fonts.
 int main() {
     log_to_console();
     auto* game = new WebGame;
@@ -317,6 +328,6 @@ int main() {
         report_failure(e);
         return 1;
     }
-    emscripten_async_call(start_game, game, 0);
+    emscripten_async_call(make_game, game, 0);
     return 0;
 }
