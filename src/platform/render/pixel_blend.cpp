@@ -169,23 +169,4 @@ void blend_mask_row(std::uint32_t* dst, const std::uint32_t* src, int count, Rgb
     }
 }
 
-void swap_red_blue_row(std::uint32_t* dst, const std::uint32_t* src, int count) {
-    int x = 0;
-#ifdef __SSE2__
-    const __m128i kept = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
-    const __m128i swapped = _mm_set1_epi32(0x00ff00ff);
-    for (; x + 4 <= count; x += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-        const __m128i rb = _mm_and_si128(p, swapped);
-        const __m128i out = _mm_or_si128(
-            _mm_and_si128(p, kept), _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
-    }
-#endif
-    for (; x < count; ++x) {
-        const std::uint32_t p = src[x];
-        dst[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
-    }
-}
-
 }  // namespace fb

@@ -3,9 +3,10 @@
 // every cached picture and line of text, done here instead of through the software renderer's
 // general blitters (several passes, a branch per pixel), several pixels at a time.
 //
-// Pixels are pixel_math.h's (bytes R, G, B, A) with straight (not premultiplied) alpha; the
-// frame's own alpha byte is kept as it is. A pixel of alpha a puts (c * a + frame * (255 - a)) /
-// 255 down, rounded to nearest, per channel: alpha 255 copies, alpha 0 leaves the frame alone.
+// Pixels are pixel_math.h's (the order of the surface they are shown on) with straight (not
+// premultiplied) alpha; the frame's own alpha byte is kept as it is. A pixel of alpha a puts
+// (c * a + frame * (255 - a)) / 255 down, rounded to nearest, per channel: alpha 255 copies,
+// alpha 0 leaves the frame alone.
 
 #include <cstdint>
 
@@ -31,9 +32,5 @@ void blend_color_row(std::uint32_t* dst, int count, Rgba color);
 // A mask (the alpha of each of `count` pixels of `src`; its colour is ignored) filled with
 // `color`: alpha = mask alpha * color.a / 255. Lines of text are white masks drawn this way.
 void blend_mask_row(std::uint32_t* dst, const std::uint32_t* src, int count, Rgba color);
-
-// `count` pixels as 0xAARRGGBB words (SDL's ARGB8888 and XRGB8888, a desktop window's
-// surface): red and blue change places, green and alpha stay.
-void swap_red_blue_row(std::uint32_t* dst, const std::uint32_t* src, int count);
 
 }  // namespace fb

@@ -14,12 +14,23 @@
 
 namespace fb {
 
-// A pixel is one 32-bit word whose bytes in memory are red, green, blue and alpha, in that
-// order (0xAABBGGRR on the little-endian machines the game runs on; SDL calls it ABGR8888).
-// That is a web canvas's image data: a frame drawn in memory goes to the canvas as it is.
+// A pixel is one 32-bit word in the order of the surface the frame is shown on, so that a
+// frame drawn in memory is shown as it is, with no pass over it:
+// - in the web build, bytes red, green, blue, alpha in memory (0xAABBGGRR on the
+//   little-endian machines the game runs on; SDL's ABGR8888): a web canvas's image data;
+// - on the desktop, 0xAARRGGBB (SDL's ARGB8888, XRGB8888 without alpha): the order of the
+//   window surfaces of X11, Wayland and the other window systems, which SDL's software
+//   renderer draws into.
 // Everything that makes pixels from colours (the rasteriser, the frame's rectangles and
-// text) packs them here; everything else treats the three colour channels alike.
+// text) packs them here; everything else treats the three colour channels alike. Green and
+// alpha keep their places; red and blue change them.
+#ifdef __EMSCRIPTEN__
 inline constexpr int kRedShift = 0, kGreenShift = 8, kBlueShift = 16, kAlphaShift = 24;
+#else
+inline constexpr int kRedShift = 16, kGreenShift = 8, kBlueShift = 0, kAlphaShift = 24;
+#endif
+static_assert(kGreenShift == 8 && kAlphaShift == 24 && kRedShift + kBlueShift == 16 &&
+              (kRedShift == 0 || kBlueShift == 0));
 inline constexpr std::uint32_t kAlphaMask = 0xff000000u;
 
 // A pixel from its channels, each 0..255.

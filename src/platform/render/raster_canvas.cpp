@@ -72,10 +72,11 @@ void over_span(std::uint32_t* out, std::int64_t count, std::uint32_t src, std::u
 // the pixels done; returns the first pixel left.
 std::int64_t gradient_span(std::uint32_t* out, std::int64_t lo, std::int64_t hi,
                            std::int32_t (&fixed)[4], const std::int32_t (&step)[4], bool opaque) {
-    // Lanes in the order of a pixel's bytes in memory: r, g, b, a (pixel_math.h).
-    static_assert(kRedShift == 0 && kGreenShift == 8 && kBlueShift == 16);
-    __m128i value = _mm_set_epi32(fixed[3], fixed[2], fixed[1], fixed[0]);
-    const __m128i one = _mm_set_epi32(step[3], step[2], step[1], step[0]);
+    // Lanes in the order of a pixel's bytes in memory (pixel_math.h): the channel (r, g, b,
+    // a = 0, 1, 2, 3) of byte 0 is red or blue, that of byte 2 the other one.
+    constexpr int lane0 = kRedShift == 0 ? 0 : 2, lane2 = 2 - lane0;
+    __m128i value = _mm_set_epi32(fixed[3], fixed[lane2], fixed[1], fixed[lane0]);
+    const __m128i one = _mm_set_epi32(step[3], step[lane2], step[1], step[lane0]);
     const __m128i two = _mm_add_epi32(one, one);
     const __m128i four = _mm_add_epi32(two, two);
     const __m128i zero = _mm_setzero_si128();

@@ -3,9 +3,9 @@
 // frame does for every cached picture, tile kept as runs, translucent rectangle and line of
 // text, instead of going through the software renderer's general blitters.
 //
-// Pixels are pixel_math.h's (bytes R, G, B, A in memory, the order of a web canvas's image
-// data) with straight (not premultiplied) colour; the frame's own alpha byte is kept as it is.
-// The arithmetic is pixel_blend.h's.
+// Pixels are pixel_math.h's (the order of the surface they are shown on: a web canvas's image
+// data, a desktop window's surface) with straight (not premultiplied) colour; the frame's own alpha
+// byte is kept as it is. The arithmetic is pixel_blend.h's.
 //
 // Sources are drawn at a destination rectangle of whole pixels: when it differs in size from
 // the source rectangle (a tile drawn a pixel wider or narrower than its texels), each pixel

@@ -17,7 +17,6 @@
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
-#include "platform/render/pixel_blend.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_device.h"
@@ -164,19 +163,14 @@ SdlApp::SdlApp(const SdlAppOptions& options) : m_pixel_ratio(options.pixel_ratio
                 }
             }
             if (!m_present_offscreen && !m_sdl_renderer) {
-                // Drawn in software into a surface of the software path's pixels, which each
-                // frame is converted into the window's surface (a window system's own order,
-                // usually XRGB8888). Left to itself SDL may show that surface through an
-                // OpenGL texture, which without a GPU (llvmpipe under Xvfb) costs more per
+                // The software renderer draws into the window's surface, whose pixels are
+                // the software path's own (pixel_math.h): the frame is drawn where it is
+                // shown, with no copy of it. Left to itself SDL may show that surface through
+                // an OpenGL texture, which without a GPU (llvmpipe under Xvfb) costs more per
                 // frame than drawing it; the window system's own image transfer (X11: shared
                 // memory) is much cheaper.
                 SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-                m_present_offscreen = true;
-                int w = 0, h = 0;
-                SDL_GetWindowSizeInPixels(m_window, &w, &h);
-                m_renderer = SdlRenderer::create_offscreen({w, h});
-                m_start_lines.emplace_back(LogLevel::diagnostic,
-                                           "render: software, shown in the window");
+                m_sdl_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
             }
             if (!m_renderer && !m_sdl_renderer)
                 throw SdlError(std::string("cannot create a renderer: ") + SDL_GetError());
@@ -428,10 +422,7 @@ bool SdlApp::step(Engine& engine) {
         m_screenshot.reset();
     }
     if (m_present_offscreen) {
-        if (m_presenter && m_renderer->surface())
-            m_presenter(*m_renderer->surface());
-        else
-            show_in_window();
+        if (m_presenter && m_renderer->surface()) m_presenter(*m_renderer->surface());
     } else if (m_window) {
         SDL_RenderPresent(m_sdl_renderer);
     }
@@ -442,28 +433,6 @@ bool SdlApp::step(Engine& engine) {
 void SdlApp::set_render_scale(float scale) {
     m_render_scale = m_present_offscreen && scale > 0.0f ? std::min(scale, 1.0f) : 1.0f;
     Screen::set_render_scale(m_render_scale);
-}
-
-void SdlApp::show_in_window() {
-    SDL_Surface* frame = m_renderer->surface();
-    SDL_Surface* shown = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
-    if (!frame || !shown) return;
-    const Uint32 format = shown->format->format;
-    if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
-        !SDL_MUSTLOCK(shown) && shown->w == frame->w && shown->h == frame->h) {
-        // The usual window surface: one pass that swaps red and blue, four pixels at a time.
-        for (int y = 0; y < frame->h; ++y)
-            swap_red_blue_row(
-                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(shown->pixels) +
-                                                 static_cast<std::ptrdiff_t>(y) * shown->pitch),
-                reinterpret_cast<const std::uint32_t*>(
-                    static_cast<const std::uint8_t*>(frame->pixels) +
-                    static_cast<std::ptrdiff_t>(y) * frame->pitch),
-                frame->w);
-    } else {
-        SDL_BlitSurface(frame, nullptr, shown, nullptr);
-    }
-    SDL_UpdateWindowSurface(m_window);
 }
 
 // Cached pictures come and go as the view moves; the allocator keeps the memory they leave

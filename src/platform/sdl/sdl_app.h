@@ -142,8 +142,6 @@ class SdlApp {
     void handle(const SDL_Event& e, Engine& engine);
     void update_screen_size();
     void release_dropped_pictures();
-    // A frame drawn in software converted into the window's own surface, and shown.
-    void show_in_window();
     void open_window(const SdlAppOptions& options);
     void note_windowed_rect();
 

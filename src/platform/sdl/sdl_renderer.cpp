@@ -156,10 +156,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(glm::ivec2 size_px) {
     size_px = glm::max(size_px, glm::ivec2(1));
-    // The software path's pixels (bytes R, G, B, A), opaque from the start: every way of
-    // drawing into the frame keeps its alpha at 255, so a web canvas can show it as it is.
+    // The software path's pixels (pixel_math.h), opaque from the start: every way of drawing
+    // into the frame keeps its alpha at 255, so a web canvas can show it as it is.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, size_px.x, size_px.y, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_CreateRGBSurfaceWithFormat(0, size_px.x, size_px.y, 32, kSdlPixelFormat);
     if (!surface) throw SdlError(sdl_error("cannot create an offscreen surface"));
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 255));

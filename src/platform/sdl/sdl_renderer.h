@@ -10,8 +10,8 @@
 // It draws either into a window's renderer (owned by SdlApp) or, offscreen, into an
 // SDL_Surface with the software renderer: no display needed, the same pixels on every
 // machine, and the frame can be saved as PNG. The offscreen surface holds the software path's
-// pixels (ABGR8888: bytes R, G, B, A, pixel_math.h), opaque: a web canvas takes it as it is,
-// and a window drawn in software shows it (SdlApp converts it into the window's surface).
+// pixels (pixel_math.h, kSdlPixelFormat), opaque: a web canvas takes it as it is. A window
+// drawn in software is drawn straight into the window's surface, which holds the same pixels.
 
 #include <cstdint>
 #include <filesystem>

@@ -23,9 +23,11 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer) : m_renderer(renderer) {
 }
 
 void SdlTextures::set_frame_surface(SDL_Surface* surface) {
-    // The software path's own pixel order (pixel_math.h): bytes R, G, B, A.
-    const bool usable =
-        surface && surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface);
+    // The software path's own pixel order (pixel_math.h), the alpha byte used or not.
+    const bool usable = surface &&
+                        (surface->format->format == kSdlPixelFormat ||
+                         surface->format->format == kSdlOpaquePixelFormat) &&
+                        !SDL_MUSTLOCK(surface);
     if (m_software && usable)
         m_frame.attach(PixelView{static_cast<std::uint32_t*>(surface->pixels), surface->w,
                                  surface->h, surface->pitch});
@@ -36,7 +38,7 @@ void SdlTextures::set_frame_surface(SDL_Surface* surface) {
 Texture* SdlTextures::make(int width, int height, TextureKind kind) {
     const bool writable = kind == TextureKind::Writable;
     SDL_Texture* t = SDL_CreateTexture(
-        m_renderer, kind == TextureKind::Opaque ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_ABGR8888,
+        m_renderer, kind == TextureKind::Opaque ? kSdlOpaquePixelFormat : kSdlPixelFormat,
         writable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     return reinterpret_cast<Texture*>(t);
 }

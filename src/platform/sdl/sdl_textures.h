@@ -5,6 +5,9 @@
 // path's pixels: then the cache's textures are streaming textures whose pixels it
 // writes and reads itself, and what it draws goes straight into the surface's pixels.
 
+#include <SDL_pixels.h>
+
+#include "platform/render/pixel_math.h"
 #include "platform/render/texture_target.h"
 
 struct SDL_Renderer;
@@ -12,13 +15,21 @@ struct SDL_Surface;
 
 namespace fb {
 
+// SDL's names for the software path's pixels (pixel_math.h): with alpha, and with the alpha
+// byte unused (opaque textures, and most windows' surfaces).
+inline constexpr Uint32 kSdlPixelFormat =
+    kRedShift == 0 ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+inline constexpr Uint32 kSdlOpaquePixelFormat =
+    kRedShift == 0 ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_RGB888;
+
 class SdlTextures final : public TextureTarget {
   public:
     explicit SdlTextures(SDL_Renderer* renderer);
 
     // The surface this frame is drawn into, or none: its pixels become the frame in memory
-    // when the renderer is the software one and the surface is ABGR8888 (bytes R, G, B, A:
-    // the software path's pixels, pixel_math.h) and needs no locking. Set for every frame.
+    // when the renderer is the software one and the surface holds the software path's pixels
+    // (kSdlPixelFormat, or kSdlOpaquePixelFormat as a window's surface does) and needs no
+    // locking. Set for every frame.
     void set_frame_surface(SDL_Surface* surface);
 
     bool writable_textures() const override { return m_software; }

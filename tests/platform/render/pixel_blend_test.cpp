@@ -65,14 +65,15 @@ TEST(PixelBlend, RowsBlendEveryAlphaExactlyWhateverTheirLength) {
 TEST(PixelBlend, MasksTakeTheCommandsColourAndScaleItsAlpha) {
     const std::vector<std::uint32_t> mask = {0x00ffffffu, 0xffffffffu, 0x80ffffffu, 0x40123456u};
     for (const std::uint8_t alpha : {std::uint8_t{255}, std::uint8_t{128}}) {
-        std::vector<std::uint32_t> out(mask.size(), 0xff204060u);
+        // The frame: red 0x60, green 0x40, blue 0x20.
+        const std::uint32_t frame = pack_pixel(0x60, 0x40, 0x20, 0xff);
+        std::vector<std::uint32_t> out(mask.size(), frame);
         blend_mask_row(out.data(), mask.data(), static_cast<int>(mask.size()),
                        Rgba{200, 100, 0, alpha});
-        EXPECT_EQ(out[0], 0xff204060u) << "an empty mask pixel leaves the frame alone";
+        EXPECT_EQ(out[0], frame) << "an empty mask pixel leaves the frame alone";
         for (std::size_t i = 1; i < mask.size(); ++i) {
             const std::uint32_t a =
                 static_cast<std::uint32_t>(std::lround((mask[i] >> 24) * alpha / 255.0));
-            // The frame's 0xff204060 is red 0x60, green 0x40, blue 0x20 (pixel_math.h).
             EXPECT_NEAR(static_cast<double>(pixel_red(out[i])),
                         static_cast<double>(expected(0x60, 200, a)), 1.0);
             EXPECT_NEAR(static_cast<double>(pixel_green(out[i])),
@@ -81,20 +82,6 @@ TEST(PixelBlend, MasksTakeTheCommandsColourAndScaleItsAlpha) {
                         static_cast<double>(expected(0x20, 0, a)), 1.0);
         }
     }
-}
-
-TEST(PixelBlend, SwappingRedAndBlueGivesAWindowsWordsInPlaceOrAcross) {
-    // Seven pixels: four at a time and the rest one by one.
-    std::vector<std::uint32_t> frame;
-    for (std::uint32_t i = 0; i < 7; ++i)
-        frame.push_back(pack_pixel(10 + i, 100 + i, 200 + i, 255 - i));
-    std::vector<std::uint32_t> shown(frame.size());
-    swap_red_blue_row(shown.data(), frame.data(), static_cast<int>(frame.size()));
-    for (std::uint32_t i = 0; i < 7; ++i)
-        EXPECT_EQ(shown[i], ((255 - i) << 24) | ((10 + i) << 16) | ((100 + i) << 8) | (200 + i))
-            << i;
-    swap_red_blue_row(shown.data(), shown.data(), static_cast<int>(shown.size()));
-    EXPECT_EQ(shown, frame);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/render/pixel_math.h"
 #include "platform/render/screen.h"
 #include "platform/render/sprite.h"
 #include "platform/render/vector_art.h"
@@ -305,9 +307,9 @@ TEST_F(Backend, AFrameDrawnSmallerKeepsTheWindowsSizeForTheGame) {
     app.set_presenter([&](const SDL_Surface& frame) {
         presented.emplace_back(frame.w, frame.h);
         const auto at = [&](int x, int y) {
-            const auto* p =
-                static_cast<const std::uint8_t*>(frame.pixels) + y * frame.pitch + x * 4;
-            return Rgba{p[0], p[1], p[2], p[3]};  // bytes R, G, B, A
+            const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(frame.pixels) + y * frame.pitch)[x];
+            return Rgba{pixel_red(p), pixel_green(p), pixel_blue(p), pixel_alpha(p)};
         };
         centre.push_back(at(frame.w / 2, frame.h / 2));
         corner.push_back(at(2, 2));
