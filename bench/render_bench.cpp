@@ -37,6 +37,7 @@
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_textures.h"
 
 #include <SDL.h>
 
@@ -175,7 +176,7 @@ void BM_FullFrameBlit(benchmark::State& state) {
     auto renderer = fb::SdlRenderer::create_offscreen(kSize);
     SDL_Renderer* r = renderer->sdl_renderer();
     SDL_Texture* frame =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kSize.x, kSize.y);
+        SDL_CreateTexture(r, fb::kSdlOpaquePixelFormat, SDL_TEXTUREACCESS_STATIC, kSize.x, kSize.y);
     if (!frame) {
         state.SkipWithError(SDL_GetError());
         return;

@@ -159,7 +159,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(glm::ivec2 size_px) {
     // The software path's pixels (pixel_math.h), opaque from the start: every way of drawing
     // into the frame keeps its alpha at 255, so a web canvas can show it as it is.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, size_px.x, size_px.y, 32, kSdlPixelFormat);
+        SDL_CreateRGBSurfaceWithFormat(0, size_px.x, size_px.y, 32, kSdlFrameFormat);
     if (!surface) throw SdlError(sdl_error("cannot create an offscreen surface"));
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 255));

@@ -10,7 +10,7 @@
 // It draws either into a window's renderer (owned by SdlApp) or, offscreen, into an
 // SDL_Surface with the software renderer: no display needed, the same pixels on every
 // machine, and the frame can be saved as PNG. The offscreen surface holds the software path's
-// pixels (pixel_math.h, kSdlPixelFormat), opaque: a web canvas takes it as it is. A window
+// pixels (pixel_math.h, kSdlFrameFormat), opaque: a web canvas takes it as it is. A window
 // drawn in software is drawn straight into the window's surface, which holds the same pixels.
 
 #include <cstdint>

@@ -21,6 +21,10 @@ inline constexpr Uint32 kSdlPixelFormat =
     kRedShift == 0 ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
 inline constexpr Uint32 kSdlOpaquePixelFormat =
     kRedShift == 0 ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_RGB888;
+// The frame drawn offscreen: on the web with its alpha byte, kept at 255, since a canvas
+// takes all four bytes; on the desktop without, as a window's surface is, so that SDL copies
+// the cache's opaque textures into it as they are rather than through a conversion.
+inline constexpr Uint32 kSdlFrameFormat = kRedShift == 0 ? kSdlPixelFormat : kSdlOpaquePixelFormat;
 
 class SdlTextures final : public TextureTarget {
   public:

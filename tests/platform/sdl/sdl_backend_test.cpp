@@ -309,7 +309,10 @@ TEST_F(Backend, AFrameDrawnSmallerKeepsTheWindowsSizeForTheGame) {
         const auto at = [&](int x, int y) {
             const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(
                 static_cast<const std::uint8_t*>(frame.pixels) + y * frame.pitch)[x];
-            return Rgba{pixel_red(p), pixel_green(p), pixel_blue(p), pixel_alpha(p)};
+            // Alpha as the frame's format has it: 255 where it keeps none (the desktop's).
+            Uint8 alpha = 255;
+            if (frame.format->Amask) alpha = pixel_alpha(p);
+            return Rgba{pixel_red(p), pixel_green(p), pixel_blue(p), alpha};
         };
         centre.push_back(at(frame.w / 2, frame.h / 2));
         corner.push_back(at(2, 2));
