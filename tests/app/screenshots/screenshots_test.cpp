@@ -61,6 +61,17 @@ struct Shot {
 
 // Runs the script on a fresh game, its screenshot going into `dir`, and returns the pixels
 // of the frame it ended on, drawn again by the software renderer.
+// A game on an empty data folder, seeded as the README's screenshots are, at the shots' size.
+game::GameAppOptions fresh_game(const fs::path& data) {
+    fs::remove_all(data);
+    game::GameAppOptions options;
+    options.session.data_dir = data;
+    options.session.seed = 3;
+    options.ads = game::headless_ad_settings();
+    Screen::set_window_size(glm::vec2(kShotSize));
+    return options;
+}
+
 Shot render(const std::string& name, const fs::path& dir) {
     const fs::path script = scripts_dir() / (name + ".txt");
     std::vector<scenario::Step> steps = scenario::parse_script(read_file(script));
@@ -72,14 +83,7 @@ Shot render(const std::string& name, const fs::path& dir) {
         }
     EXPECT_EQ(screenshots, 1) << script;
 
-    const fs::path data = dir / (name + "-data");
-    fs::remove_all(data);
-    game::GameAppOptions options;
-    options.session.data_dir = data;
-    options.session.seed = 3;
-    options.ads = game::headless_ad_settings();
-    Screen::set_window_size(glm::vec2(kShotSize));
-    game::GameApp app(options);
+    game::GameApp app(fresh_game(dir / (name + "-data")));
     std::ostringstream out;
     scenario::Runner runner(app, out, &make_screenshot_renderer);
     EXPECT_EQ(runner.run(steps), 0) << name << ":\n" << out.str();
@@ -137,14 +141,7 @@ TEST(Screenshots, EachScriptRendersItsOwnScreen) {
 // level's fish and power-ups, the HUD, the joystick, the boss pointer and the first tutorial
 // card, so that pressing Play rasterises next to nothing.
 TEST(Screenshots, TheMenuMakesWhatTheFirstFrameOfPlayShows) {
-    const fs::path data = out_dir() / "ahead-data";
-    fs::remove_all(data);
-    game::GameAppOptions options;
-    options.session.data_dir = data;
-    options.session.seed = 3;
-    options.ads = game::headless_ad_settings();
-    Screen::set_window_size(glm::vec2(kShotSize));
-    game::GameApp app(options);
+    game::GameApp app(fresh_game(out_dir() / "ahead-data"));
     std::ostringstream out;
     scenario::Runner runner(app, out);
     ASSERT_EQ(runner.run(scenario::parse_script("key isConsentYes 1\nframes 2\n"
